@@ -1,0 +1,3 @@
+// kor_lowLevelDbg.h -- the 40x25 debug text console.
+#pragma once
+#include "kor_types.h"

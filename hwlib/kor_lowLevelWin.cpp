@@ -1,0 +1,2 @@
+// kor_lowLevelWin.cpp -- desktop back end of the hardware library.
+#include "kor_lowLevel.h"
