@@ -25,7 +25,6 @@ enum : u32 {
 typedef struct {
     u8 reserved0[0x40];
     u32 ulQueueRing[1000];          // console only: the command ring
-    u8 reserved1[0xFE0 - 0x40 - 4000];
     u32 ulQueueHdr[8];              // console only: DUALCORE_ITEM_HDR as 32 bytes of words
     u32 ulCmdDone;                  // 0x1000: 1 after every command of the second core
     u8 reserved2[32];
@@ -36,6 +35,7 @@ typedef struct {
     u32 ulHeight;                   // 0x1034
     u8 reserved3[0x8000 - 0x1038];
     s32 lSinTable[4096];            // 0x8000
+    u8 reserved3b[0x10000 - 0xC000];
     s32 lCosTable[4096];            // 0x10000
     u8 reserved4[0x18000 - 0x14000];
     TV_MAP_ENTRY TVMap[TV_MAP_MAX_ENTRIES];  // 0x18000
