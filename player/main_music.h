@@ -28,3 +28,6 @@ void TinyMenu_TogglePause(int bPause);
 
 // The module handle of the running program: null until loaded.
 extern MODULE* g_pMusicModule;
+
+// "/MUSIC": writes the module to "Ripple Cloud.it" and ends the process (0, or -1 on failure).
+void KOR_ExtractMainMusic();
