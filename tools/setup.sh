@@ -3,7 +3,7 @@
 set -e
 cd "$(dirname "$0")/.."
 PACKAGES="build-essential cmake pkg-config libsdl1.2-dev libmikmod-dev libgtest-dev libbenchmark-dev
-gcc-arm-none-eabi libunicorn-dev xvfb xauth"
+gcc-arm-none-eabi libunicorn-dev xvfb xauth xdotool openmpt123 sox"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
