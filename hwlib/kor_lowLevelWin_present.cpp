@@ -3,8 +3,6 @@
 #include "kor_lowLevel.h"
 
 u32 g_ulGP2XInputStateWinGUI;
-u32 g_bSaveOnDisk;
-char g_strSaveFilePath[KOR_SAVE_PATH_MAX + 1];
 int g_nDiskWriteFrameID;
 
 void KOR_LowLevelAPI_Present() {}
