@@ -1,2 +1,719 @@
-// kor_lowLevelWin.cpp -- desktop back end of the hardware library.
+// kor_lowLevelWin.cpp -- desktop back end of the hardware library: the platform (window, video
+// and shared memory, clock, frame pacing, device status) and the display model, whose setters
+// only record what they are asked for; the compositor reads it once a frame.
 #include "kor_lowLevel.h"
+#include "kor_lowLevelWin.h"
+#include "main940t.h"
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------------------------------------
+// Library state
+
+u8* g_GP2X_VIDEO_BASE_PTR;
+u8* g_pGP2X_DUALCORE_MEM;
+SDL_Surface* g_Screen;
+u32 g_ulGP2X_FRAME_COUNT;
+u32 g_bGP2XBatteryLEDState;
+u32 g_bSaveOnDisk;
+char g_strSaveFilePath[KOR_SAVE_PATH_MAX + 1];
+
+static u32 ulBaseFrameTime;   // clock at the first KOR_GetFrameTime after a reset
+static u32 s_ulLastFrame;     // clock at the entry of the previous KOR_WaitVSync
+static int s_nFrame;          // KOR_WaitVSync calls so far: odd frames last 17 ms, even 16
+
+// The allocator of the two memory blocks; replaceable so that a failed allocation can be
+// provoked.
+static void* (*s_pfnAlloc)(size_t) = malloc;
+
+void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t))
+{
+    s_pfnAlloc = pfnAlloc ? pfnAlloc : malloc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display model
+
+const int g_nDisplayModeSizeX[KOR_DISPLAY_MODE_COUNT] = {
+    320, 160, 160, 80,  80,                                                 // LCD
+    320, 720, 720, 584, 512, 392, 360, 360, 296, 256, 180, 180, 90, 90,     // 480-line TV
+    320, 720, 720, 704, 512, 392, 360, 360, 352, 256, 180, 180, 90, 90,     // 576-line TV
+};
+const int g_nDisplayModeSizeY[KOR_DISPLAY_MODE_COUNT] = {
+    240, 240, 120, 120, 60,
+    240, 480, 240, 480, 240, 240, 480, 240, 240, 240, 240, 120, 120, 60,
+    240, 576, 288, 576, 288, 288, 576, 288, 288, 288, 288, 144, 144, 72,
+};
+
+u32 g_ulDISPLAY_MODE;
+int g_nColorBitDepth = 16;
+int g_nScreenSizeX = 320;
+int g_nScreenSizeY = 240;
+u32 g_ulRGBVideoMemOffset;
+u32 g_ulRGBColorTable[256];
+u32 g_ulRegionColorKey;
+RGB_LAYER_REGION g_RGBLayerRegion[5] = {
+    {0, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0},
+    {0, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0},
+};
+YUV_PLANE g_YUVPlane[2];
+YUV_SCALER g_YUVScaler[4];
+int g_bYUVFirstPlanePriority = 1;
+s8 g_scYUVBrightness;
+u8 g_ucYUVContrast;
+s8 g_sMLC_HUECb_A[4] = {63, 63, 63, 63};
+s8 g_sMLC_HUECb_B[4];
+s8 g_sMLC_HUECr_A[4];
+s8 g_sMLC_HUECr_B[4] = {63, 63, 63, 63};
+int g_bOSDLayerEnable;
+u32 g_ulOSDHeaderEvenField;
+u32 g_ulOSDHeaderOddField;
+u32 g_ulOSDPalette[256];
+int g_bSPULayerEnable;
+int g_bSPUonTopOfOSDLayer;
+int g_bSPUHighlight;
+u32 g_ulSPUBaseCmdMemOffset;
+u32 g_ulSPUHighlightInfoMemOffset;
+u32 g_ulSPUColorPalette[16];
+CURSOR_LAYER g_cursorLayer;
+int g_bEnableGamma;
+u32 g_ulGammaTable[256] = {
+#define KOR_GAMMA_ID(i) (u32)(i) | (u32)(i) << 8 | (u32)(i) << 16
+#define KOR_GAMMA_ID4(i) KOR_GAMMA_ID(i), KOR_GAMMA_ID(i + 1), KOR_GAMMA_ID(i + 2), KOR_GAMMA_ID(i + 3)
+#define KOR_GAMMA_ID16(i) KOR_GAMMA_ID4(i), KOR_GAMMA_ID4(i + 4), KOR_GAMMA_ID4(i + 8), KOR_GAMMA_ID4(i + 12)
+#define KOR_GAMMA_ID64(i) KOR_GAMMA_ID16(i), KOR_GAMMA_ID16(i + 16), KOR_GAMMA_ID16(i + 32), KOR_GAMMA_ID16(i + 48)
+    KOR_GAMMA_ID64(0), KOR_GAMMA_ID64(64), KOR_GAMMA_ID64(128), KOR_GAMMA_ID64(192),
+#undef KOR_GAMMA_ID64
+#undef KOR_GAMMA_ID16
+#undef KOR_GAMMA_ID4
+#undef KOR_GAMMA_ID
+};
+
+int KOR_LowLevelAPI_WindowWidth(u32 ulMode)
+{
+    return ulMode < KOR_DISPLAY_MODE_FIRST_TV480 ? KOR_WIN_LCD_W : 720;
+}
+
+int KOR_LowLevelAPI_WindowHeight(u32 ulMode)
+{
+    if (ulMode < KOR_DISPLAY_MODE_FIRST_TV480)
+        return KOR_WIN_LCD_H;
+    return ulMode < KOR_DISPLAY_MODE_FIRST_TV576 ? 480 : 576;
+}
+
+// The regions back to their plain form: only region 5, the whole picture, takes part and every
+// region shows the layer; modes, alphas and rectangles are kept.
+static void KOR_LowLevelAPI_PlainRegions()
+{
+    for (int i = 0; i < 5; i++) {
+        g_RGBLayerRegion[i].bEnable = 0;
+        g_RGBLayerRegion[i].bShow = 1;
+    }
+    g_RGBLayerRegion[4].bEnable = 1;
+}
+
+// Opens (or reopens) the window at the size of the mode's class. Null when the host refuses it:
+// the compositor then draws nothing.
+static SDL_Surface* KOR_LowLevelAPI_OpenWindow(u32 ulMode)
+{
+    g_Screen = SDL_SetVideoMode(KOR_LowLevelAPI_WindowWidth(ulMode), KOR_LowLevelAPI_WindowHeight(ulMode),
+                                24, 0);
+    if (!g_Screen)
+        printf("Could not open the window: %s\n", SDL_GetError());
+    return g_Screen;
+}
+
+int KOR_GetDisplayMode(u32* pulMode, u32* pulColorDepth)
+{
+    *pulMode = g_ulDISPLAY_MODE;
+    *pulColorDepth = (u32)g_nColorBitDepth;
+    return KOR_OK;
+}
+
+int KOR_SetDisplayMode(u32 ulMode, u32 ulColorDepth)
+{
+    // The mode indexes the size table: a mode the controller does not have changes nothing.
+    if (ulMode >= KOR_DISPLAY_MODE_COUNT)
+        return KOR_ERR_PARAM;
+    g_nColorBitDepth = (int)ulColorDepth;
+    KOR_LowLevelAPI_OpenWindow(ulMode);
+    g_nScreenSizeX = g_nDisplayModeSizeX[ulMode];
+    g_nScreenSizeY = g_nDisplayModeSizeY[ulMode];
+    g_cursorLayer.bEnable = 0;
+    g_YUVPlane[0].bEnable = 0;
+    g_YUVPlane[1].bEnable = 0;
+    KOR_LowLevelAPI_PlainRegions();
+    g_ulDISPLAY_MODE = ulMode;
+    return KOR_OK;
+}
+
+int KOR_GetDisplaySize(int* pnWidth, int* pnHeight)
+{
+    *pnWidth = g_nScreenSizeX;
+    *pnHeight = g_nScreenSizeY;
+    return KOR_OK;
+}
+
+int KOR_SetTvInterlace(u32 bInterlace)
+{
+    (void)bInterlace;
+    return KOR_OK;
+}
+
+int KOR_GetVideoBasePtr(void** ppVideo)
+{
+    *ppVideo = g_GP2X_VIDEO_BASE_PTR;
+    return KOR_OK;
+}
+
+u8* KOR_GetVideoPtrOn920(u32 ulOffset)
+{
+    if (!g_GP2X_VIDEO_BASE_PTR || ulOffset > KOR_VIDEO_MEM_SIZE)
+        return nullptr;
+    return g_GP2X_VIDEO_BASE_PTR + ulOffset;
+}
+
+int KOR_SetRGBStartAddress(u32 ulOffset)
+{
+    g_ulRGBVideoMemOffset = ulOffset & ~3u;
+    return KOR_OK;
+}
+
+// Copies count words into a table of ulSize entries from entry first on; entries past the
+// table's end are dropped.
+static void KOR_LowLevelAPI_SetTable(u32* pulTable, u32 ulSize, u16 usFirst, const u32* pulValues,
+                                     u16 usCount)
+{
+    for (u32 i = 0; i < usCount && usFirst + i < ulSize; i++)
+        pulTable[usFirst + i] = pulValues[i];
+}
+
+int KOR_SetPalette(u16 usFirst, const u32* pulColors, u16 usCount)
+{
+    KOR_LowLevelAPI_SetTable(g_ulRGBColorTable, 256, usFirst, pulColors, usCount);
+    return KOR_OK;
+}
+
+int KOR_SetRGBRegionColorKey(u32 ulKey)
+{
+    g_ulRegionColorKey = ulKey;
+    return KOR_OK;
+}
+
+int KOR_SetRGBRegionOperation(u32 ulRegion, u32 bEnable, u32 bShow, u16 usMode, u16 usAlpha,
+                              u16 x1, u16 y1, u16 x2, u16 y2)
+{
+    if (ulRegion < 1 || ulRegion > 5)
+        return KOR_ERR_PARAM;
+    RGB_LAYER_REGION* r = &g_RGBLayerRegion[ulRegion - 1];
+    r->bEnable = bEnable;
+    r->bShow = bShow;
+    r->mode = usMode;
+    r->alpha = usAlpha;
+    r->x1 = x1;
+    r->x2 = x2;
+    r->y1 = y1;
+    r->y2 = y2;
+    return KOR_OK;
+}
+
+int KOR_SetCursorParams(u32 bEnable, u16 usSize, u32 ulColor1, u32 ulColor0, u32 ulImageOffset)
+{
+    g_cursorLayer.bEnable = bEnable;
+    g_cursorLayer.bLarge = usSize != 32;
+    g_cursorLayer.colour1 = ulColor1;
+    g_cursorLayer.colour0 = ulColor0;
+    g_cursorLayer.bitmapOffset = ulImageOffset & ~3u;
+    return KOR_OK;
+}
+
+int KOR_MoveCursor(u16 x, u16 y)
+{
+    g_cursorLayer.x = x;
+    g_cursorLayer.y = y;
+    return KOR_OK;
+}
+
+int KOR_SetYUVVideoPlane(u32 bFirstPlane, u32 bEnable, u16 x1, u16 y1, u16 x2, u16 y3, u16 y2,
+                         u16 usWidth, u32 ulOffsetA, u32 bHFlipA, u32 bVFlipA, u32 ulOffsetB,
+                         u32 bHFlipB, u32 bVFlipB)
+{
+    YUV_PLANE* p = &g_YUVPlane[bFirstPlane ? 0 : 1];
+    p->bEnable = bEnable;
+    p->x1 = x1;
+    p->y1 = y1;
+    p->x2 = x2;
+    p->y3 = y3;
+    p->y2 = y2;
+    p->width = usWidth;
+    p->offsetA = ulOffsetA;
+    p->offsetB = ulOffsetB;
+    p->hflipA = bHFlipA;
+    p->vflipA = bVFlipA;
+    p->hflipB = bHFlipB;
+    p->vflipB = bVFlipB;
+    return KOR_OK;
+}
+
+int KOR_SetYUVVideoPlaneScaler(u32 bFirstPlane, u32 bRegionA, u16 usHStep, u16 usVStep)
+{
+    YUV_SCALER* s = &g_YUVScaler[(bFirstPlane ? 0 : 2) + (bRegionA ? 0 : 1)];
+    s->hStep = usHStep;
+    s->vStep = usVStep;
+    return KOR_OK;
+}
+
+int KOR_SetYUVVideoPlanePriority(u32 bFirstPlaneOnTop)
+{
+    g_bYUVFirstPlanePriority = (int)bFirstPlaneOnTop;
+    return KOR_OK;
+}
+
+int KOR_SetYUVBrightness(s8 scBrightness)
+{
+    g_scYUVBrightness = scBrightness;
+    return KOR_OK;
+}
+
+int KOR_SetYUVContrast(u8 ucContrast)
+{
+    g_ucYUVContrast = ucContrast;
+    return KOR_OK;
+}
+
+int KOR_SetYUVSaturationAndHUE(u32 ulQuadrant, u8 ucSaturation, u8 ucHue)
+{
+    u32 q = ulQuadrant & 3;
+    int s = HUE_SINE_TABLE[ucHue];
+    int c = HUE_SINE_TABLE[(ucHue + 64) & 255];
+    // ">> 8" floors: (-255 x 127) >> 8 is -127, not -126.
+    g_sMLC_HUECb_A[q] = (s8)((ucSaturation * c) >> 8);
+    g_sMLC_HUECb_B[q] = (s8)((ucSaturation * s) >> 8);
+    g_sMLC_HUECr_A[q] = (s8)((-ucSaturation * s) >> 8);
+    g_sMLC_HUECr_B[q] = (s8)((ucSaturation * c) >> 8);
+    return KOR_OK;
+}
+
+int KOR_SetOSDPalette(u16 usFirst, const u32* pulColors, u16 usCount)
+{
+    KOR_LowLevelAPI_SetTable(g_ulOSDPalette, 256, usFirst, pulColors, usCount);
+    return KOR_OK;
+}
+
+int KOR_SetOSDPlane(u32 bEnable, u32 ulEvenHeaderOffset, u32 ulOddHeaderOffset)
+{
+    g_bOSDLayerEnable = (int)bEnable;
+    g_ulOSDHeaderEvenField = ulEvenHeaderOffset;
+    g_ulOSDHeaderOddField = ulOddHeaderOffset;
+    return KOR_OK;
+}
+
+// The words a writer stores at a video offset, or null when they would not all lie inside
+// video memory.
+static u8* KOR_LowLevelAPI_WriterTarget(u32 ulOffset, u32 ulBytes)
+{
+    ulOffset &= ~3u;
+    if (!g_GP2X_VIDEO_BASE_PTR || ulBytes > KOR_VIDEO_MEM_SIZE || ulOffset > KOR_VIDEO_MEM_SIZE - ulBytes)
+        return nullptr;
+    return g_GP2X_VIDEO_BASE_PTR + ulOffset;
+}
+
+static inline void KOR_LowLevelAPI_StoreLE(u8* p, u32 v)
+{
+    p[0] = (u8)v;
+    p[1] = (u8)(v >> 8);
+    p[2] = (u8)(v >> 16);
+    p[3] = (u8)(v >> 24);
+}
+
+static inline void KOR_LowLevelAPI_StoreBE(u8* p, u32 v)
+{
+    p[0] = (u8)(v >> 24);
+    p[1] = (u8)(v >> 16);
+    p[2] = (u8)(v >> 8);
+    p[3] = (u8)v;
+}
+
+int KOR_WriteOSDHeader(u32 ulOffset, u32 ulNextOffset, u16 x1, u16 y1, u16 x2, u16 y2,
+                       u16 usBitsPerPixel, u32 bRLE, u32 bAlphaEnable, u32 bKeyEnable,
+                       u16 usAlpha, u8 ucKeyIndex)
+{
+    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 12);
+    if (!p)
+        return KOR_ERR_PARAM;
+    u32 w1 = (u32)(y2 & 0x7FF) | (u32)(y1 & 0x3FF) << 11 | (u32)(usAlpha & 15) << 22 |
+             (u32)(bAlphaEnable != 0) << 26 | (u32)(bRLE != 0) << 30;
+    if (usBitsPerPixel == 4)
+        w1 |= 1u << 28;
+    else if (usBitsPerPixel == 8)
+        w1 |= 1u << 29;
+    if (ulNextOffset >= KOR_VIDEO_MEM_SIZE)
+        w1 |= 1u << 31;
+    u32 w2 = (u32)(x2 & 0x7FF) | (u32)(x1 & 0x3FF) << 11 | (u32)ucKeyIndex << 22 |
+             (u32)(bKeyEnable != 0) << 30;
+    KOR_LowLevelAPI_StoreLE(p, ulNextOffset);
+    KOR_LowLevelAPI_StoreLE(p + 4, w1);
+    KOR_LowLevelAPI_StoreLE(p + 8, w2);
+    return KOR_OK;
+}
+
+int KOR_SetSPUColor(u16 usIndex, u32 ulColor)
+{
+    if (usIndex > 15)
+        return KOR_ERR_PARAM;
+    g_ulSPUColorPalette[usIndex] = ulColor;
+    return KOR_OK;
+}
+
+int KOR_SetSPUPlane(u32 bEnable, u32 bOnTopOfOSD, u32 bHighlight, u32 ulBaseCmdOffset,
+                    u32 ulHighlightInfoOffset)
+{
+    g_bSPULayerEnable = (int)bEnable;
+    g_bSPUonTopOfOSDLayer = (int)bOnTopOfOSD;
+    g_bSPUHighlight = (int)bHighlight;
+    g_ulSPUBaseCmdMemOffset = ulBaseCmdOffset;
+    g_ulSPUHighlightInfoMemOffset = ulHighlightInfoOffset;
+    return KOR_OK;
+}
+
+int KOR_WriteSPUBaseCmd(u32 ulOffset, u32 bChange, u32 ulChangeListOffset, u16 usColor,
+                        u16 usContrast, u16 usYStart, u16 usYEnd, u32 ulEvenDataOffset,
+                        u32 ulOddDataOffset)
+{
+    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 28);
+    if (!p)
+        return KOR_ERR_PARAM;
+    bool bLCD = g_ulDISPLAY_MODE < KOR_DISPLAY_MODE_FIRST_TV480;
+    u32 w[7] = {
+        (bLCD ? 0x280u : 0x5A0u) | (bChange != 0),
+        (u32)usColor << 16 | usContrast,
+        bLCD ? 319u : 719u,
+        (u32)usYStart << 16 | usYEnd,
+        ulEvenDataOffset,
+        ulOddDataOffset,
+        ulChangeListOffset,
+    };
+    for (int i = 0; i < 7; i++)
+        KOR_LowLevelAPI_StoreBE(p + 4 * i, w[i]);
+    return KOR_OK;
+}
+
+int KOR_WriteSPUChangeCmd(u32 ulOffset, u32 bEndOfList, u16 usYStart, u16 usYEnd, u16 usCount,
+                          const u16* pusXStart, const u16* pusXEnd, const u16* pusColor,
+                          const u16* pusContrast)
+{
+    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 4 + 8 * (u32)usCount + (bEndOfList ? 4 : 0));
+    if (!p)
+        return KOR_ERR_PARAM;
+    KOR_LowLevelAPI_StoreBE(p, (u32)usYStart << 16 | (u32)usCount << 12 | usYEnd);
+    p += 4;
+    for (u32 i = 0; i < usCount; i++, p += 8) {
+        KOR_LowLevelAPI_StoreBE(p, (u32)pusColor[i] << 16 | pusContrast[i]);
+        KOR_LowLevelAPI_StoreBE(p + 4, (u32)pusXStart[i] << 16 | pusXEnd[i]);
+    }
+    if (bEndOfList)
+        KOR_LowLevelAPI_StoreBE(p, 0xFFFFFFFFu);
+    return KOR_OK;
+}
+
+int KOR_WriteSPUHighlightInfo(u32 ulOffset, u16 x1, u16 y1, u16 x2, u16 y2, u16 usColor,
+                              u16 usContrast)
+{
+    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 12);
+    if (!p)
+        return KOR_ERR_PARAM;
+    KOR_LowLevelAPI_StoreBE(p, (u32)x1 << 16 | x2);
+    KOR_LowLevelAPI_StoreBE(p + 4, (u32)y1 << 16 | y2);
+    KOR_LowLevelAPI_StoreBE(p + 8, (u32)usColor << 16 | usContrast);
+    return KOR_OK;
+}
+
+int KOR_EnableGamma(u32 bEnable)
+{
+    g_bEnableGamma = (int)bEnable;
+    return KOR_OK;
+}
+
+int KOR_SetGamma(u16 usFirst, const u32* pulValues, u16 usCount)
+{
+    KOR_LowLevelAPI_SetTable(g_ulGammaTable, 256, usFirst, pulValues, usCount);
+    return KOR_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void KOR_LowLevelAPI_ResetDualCoreQueue()
+{
+}
+
+static void KOR_LowLevelAPI_StopDualCoreThread()
+{
+}
+
+int KOR_InitLowLevelAPI(const char* strCaption)
+{
+    printf("Hardware GP2X Library v1.01\n");
+
+    g_bEnableGamma = 0;
+    g_bSaveOnDisk = 0;
+    for (u32 i = 0; i < 256; i++) {
+        g_ulGammaTable[i] = i | i << 8 | i << 16;
+        g_ulRGBColorTable[i] = 0;
+    }
+    g_bGP2XBatteryLEDState = 0;
+    g_bOSDLayerEnable = 0;
+    g_ulOSDHeaderEvenField = 0;
+    g_ulOSDHeaderOddField = 0;
+    g_cursorLayer.bEnable = 0;
+    g_YUVPlane[0].bEnable = 0;
+    g_YUVPlane[1].bEnable = 0;
+    KOR_LowLevelAPI_PlainRegions();
+
+    // A second initialisation keeps the blocks it already has rather than losing them.
+    if (!g_pGP2X_DUALCORE_MEM)
+        g_pGP2X_DUALCORE_MEM = (u8*)s_pfnAlloc(KOR_DUALCORE_MEM_SIZE);
+    if (!g_pGP2X_DUALCORE_MEM) {
+        printf("Could not allocate the shared memory.\n");
+        return KOR_ERROR;
+    }
+
+    KOR_LowLevelAPI_ResetDualCoreQueue();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
+        printf("Could not start SDL: %s\n", SDL_GetError());
+        return KOR_ERROR;
+    }
+    SDL_ShowCursor(1);
+    if (!KOR_LowLevelAPI_OpenWindow(0))
+        return KOR_ERROR;
+
+    if (!g_GP2X_VIDEO_BASE_PTR)
+        g_GP2X_VIDEO_BASE_PTR = (u8*)s_pfnAlloc(KOR_VIDEO_MEM_SIZE);
+    if (!g_GP2X_VIDEO_BASE_PTR) {
+        printf("Could not allocate the video memory.\n");
+        return KOR_ERROR;
+    }
+
+    g_nColorBitDepth = 16;
+    g_nScreenSizeX = 320;
+    g_nScreenSizeY = 240;
+    g_ulGP2X_FRAME_COUNT = 0;
+    g_ulDISPLAY_MODE = 0;
+
+    SDL_WM_SetCaption(strCaption, nullptr);
+
+    for (u32 q = 0; q < 4; q++)
+        KOR_SetYUVSaturationAndHUE(q, 128, 0);
+    return KOR_OK;
+}
+
+int KOR_FreeLowLevelAPI(u32 bStartMenu)
+{
+    (void)bStartMenu;
+    // The emulation thread works on the shared memory: it must have ended before that goes.
+    KOR_LowLevelAPI_StopDualCoreThread();
+    if (g_pGP2X_DUALCORE_MEM) {
+        free(g_pGP2X_DUALCORE_MEM);
+        g_pGP2X_DUALCORE_MEM = nullptr;
+    }
+    if (g_GP2X_VIDEO_BASE_PTR) {
+        free(g_GP2X_VIDEO_BASE_PTR);
+        g_GP2X_VIDEO_BASE_PTR = nullptr;
+    }
+    SDL_Quit();
+    g_Screen = nullptr;
+    return KOR_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clock and frame timer
+
+int KOR_GetTime(u32* pulMS)
+{
+    *pulMS = SDL_GetTicks();
+    return KOR_OK;
+}
+
+int KOR_ResetFrameTime()
+{
+    g_ulGP2X_FRAME_COUNT = 0;
+    return KOR_OK;
+}
+
+int KOR_GetFrameTime(u32* pulMS)
+{
+    u32 t = SDL_GetTicks();
+    if (g_ulGP2X_FRAME_COUNT == 0)
+        ulBaseFrameTime = t;
+    *pulMS = t - ulBaseFrameTime;
+    g_ulGP2X_FRAME_COUNT++;
+    return KOR_OK;
+}
+
+int KOR_GetFrameCount(u32* pulCount)
+{
+    *pulCount = g_ulGP2X_FRAME_COUNT;
+    return KOR_OK;
+}
+
+int KOR_DelayMS(u32 ulMS)
+{
+    SDL_Delay(ulMS);
+    return KOR_OK;
+}
+
+u32 KOR_LowLevelAPI_VSyncSleep(u32 ulNow, u32 ulLastFrame, int nFrame)
+{
+    u32 ulLength = (nFrame & 1) ? 17 : 16;
+    u32 d = ulNow - ulLastFrame;
+    // A late frame still sleeps a little, so the loop never starves the other threads.
+    return d < ulLength ? ulLength - d : 4;
+}
+
+int KOR_WaitVSync()
+{
+    u32 ulNow = SDL_GetTicks();
+    SDL_Delay(KOR_LowLevelAPI_VSyncSleep(ulNow, s_ulLastFrame, s_nFrame));
+    // The next frame is measured from this entry, so this sleep counts towards it.
+    s_ulLastFrame = ulNow;
+    s_nFrame++;
+    return KOR_OK;
+}
+
+int KOR_WaitHSync()
+{
+    return KOR_OK;
+}
+
+int KOR_WaitVSync2()
+{
+    return KOR_OK;
+}
+
+int KOR_WaitHwBlitter(u32 bRotator)
+{
+    (void)bRotator;
+    return KOR_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device status
+
+int KOR_GetBatteryLEDState()
+{
+    return g_bGP2XBatteryLEDState ? KOR_LED_ON : KOR_LED_OFF;
+}
+
+int KOR_SetBatteryLEDState(u32 bOn)
+{
+    g_bGP2XBatteryLEDState = bOn;
+    return KOR_OK;
+}
+
+int KOR_GetPowerState(u16* pusLevel)
+{
+    *pusLevel = 0x3FF;
+    return KOR_OK;
+}
+
+int KOR_GetCPUClock(u32* pulMHz)
+{
+    *pulMHz = 199;
+    return KOR_OK;
+}
+
+int KOR_SetCPUClock(u32 ulMHz)
+{
+    (void)ulMHz;
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_LowLevelAPI_TVFieldAt(u32 ulMode, u32 ulTime, u32* pulField)
+{
+    if (ulMode < KOR_DISPLAY_MODE_FIRST_TV480)
+        return KOR_NOT_AVAILABLE;
+    if (ulMode < KOR_DISPLAY_MODE_FIRST_TV576)
+        *pulField = ulTime % 33 > 15;
+    else
+        *pulField = ulTime % 40 > 19;
+    return KOR_OK;
+}
+
+int KOR_GetCurrentTVFieldOutput(u32* pulField)
+{
+    return KOR_LowLevelAPI_TVFieldAt(g_ulDISPLAY_MODE, SDL_GetTicks(), pulField);
+}
+
+int KOR_GetSDState()
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_GetHardwareModel(u32*)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_GetFirmwareVersion(u32*)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_ReadMemRegister(u32, u16*)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_WriteMemRegister(u32, u16)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_InCX25874(u8, u8*)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+int KOR_OutCX25874(u16, u16)
+{
+    return KOR_NOT_AVAILABLE;
+}
+
+// The desktop has no TV encoder: the caption functions accept everything and send nothing.
+int KOR_WriteCloseCaption(u16)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_SetChannel(u32)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_SetCommand(u16)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_SetPosition(...)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_SetColor(u8, u8)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_printf(const char*, ...)
+{
+    return KOR_OK;
+}
+
+int KOR_CC_OutputToTV()
+{
+    return KOR_OK;
+}
