@@ -102,10 +102,13 @@ void KOR_YUVAtoRGBAColor(u32 ulYUVA, int* pR, int* pG, int* pB, u32* pA)
 
 void KOR_SetOSDPaletteUsingRGB(u16 usFirst, const u32* pulColors, u16 usCount)
 {
-    // The entries are built locally, so no more than the palette's 256 can be set at once.
+    // The entries are built locally; only what fits between first and the palette's end is
+    // converted and set.
     u32 ulEntries[256];
-    if (usCount > 256)
-        usCount = 256;
+    if (usFirst >= 256)
+        usCount = 0;
+    else if (usCount > 256 - usFirst)
+        usCount = (u16)(256 - usFirst);
     for (u32 i = 0; i < usCount; i++) {
         u32 c = pulColors[i];
         ulEntries[i] = KOR_RGBAtoYUVAColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 0xFF);

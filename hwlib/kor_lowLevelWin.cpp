@@ -24,13 +24,19 @@ static u32 ulBaseFrameTime;   // clock at the first KOR_GetFrameTime after a res
 static u32 s_ulLastFrame;     // clock at the entry of the previous KOR_WaitVSync
 static int s_nFrame;          // KOR_WaitVSync calls so far: odd frames last 17 ms, even 16
 
-// The allocator of the two memory blocks; replaceable so that a failed allocation can be
-// provoked.
+// The allocator of the two memory blocks and the host's window request; replaceable so that
+// their failures can be provoked.
 static void* (*s_pfnAlloc)(size_t) = malloc;
+static SDL_Surface* (*s_pfnSetVideoMode)(int, int, int, Uint32) = SDL_SetVideoMode;
 
 void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t))
 {
     s_pfnAlloc = pfnAlloc ? pfnAlloc : malloc;
+}
+
+void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, Uint32))
+{
+    s_pfnSetVideoMode = pfnSetVideoMode ? pfnSetVideoMode : SDL_SetVideoMode;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,15 +120,18 @@ static void KOR_LowLevelAPI_PlainRegions()
     g_RGBLayerRegion[4].bEnable = 1;
 }
 
-// Opens (or reopens) the window at the size of the mode's class. Null when the host refuses it:
-// the compositor then draws nothing.
+// Opens (or reopens) the window at the size of the mode's class. When the host refuses, the
+// previous surface is kept and null returned.
 static SDL_Surface* KOR_LowLevelAPI_OpenWindow(u32 ulMode)
 {
-    g_Screen = SDL_SetVideoMode(KOR_LowLevelAPI_WindowWidth(ulMode), KOR_LowLevelAPI_WindowHeight(ulMode),
-                                24, 0);
-    if (!g_Screen)
+    SDL_Surface* pScreen = s_pfnSetVideoMode(KOR_LowLevelAPI_WindowWidth(ulMode),
+                                             KOR_LowLevelAPI_WindowHeight(ulMode), 24, 0);
+    if (!pScreen) {
         printf("Could not open the window: %s\n", SDL_GetError());
-    return g_Screen;
+        return nullptr;
+    }
+    g_Screen = pScreen;
+    return pScreen;
 }
 
 int KOR_GetDisplayMode(u32* pulMode, u32* pulColorDepth)
@@ -134,11 +143,13 @@ int KOR_GetDisplayMode(u32* pulMode, u32* pulColorDepth)
 
 int KOR_SetDisplayMode(u32 ulMode, u32 ulColorDepth)
 {
-    // The mode indexes the size table: a mode the controller does not have changes nothing.
+    // The mode indexes the size table: a mode the controller does not have changes nothing,
+    // and neither does a window the host refuses (the picture stays as it was).
     if (ulMode >= KOR_DISPLAY_MODE_COUNT)
         return KOR_ERR_PARAM;
+    if (!KOR_LowLevelAPI_OpenWindow(ulMode))
+        return KOR_ERROR;
     g_nColorBitDepth = (int)ulColorDepth;
-    KOR_LowLevelAPI_OpenWindow(ulMode);
     g_nScreenSizeX = g_nDisplayModeSizeX[ulMode];
     g_nScreenSizeY = g_nDisplayModeSizeY[ulMode];
     g_cursorLayer.bEnable = 0;
@@ -181,19 +192,21 @@ int KOR_SetRGBStartAddress(u32 ulOffset)
     return KOR_OK;
 }
 
-// Copies count words into a table of ulSize entries from entry first on; entries past the
-// table's end are dropped.
-static void KOR_LowLevelAPI_SetTable(u32* pulTable, u32 ulSize, u16 usFirst, const u32* pulValues,
-                                     u16 usCount)
+// Copies count words into a table of ulSize entries from entry first on. A range that runs
+// past the table's end is refused whole, so that a caller's mistake never half-changes a table.
+static int KOR_LowLevelAPI_SetTable(u32* pulTable, u32 ulSize, u16 usFirst, const u32* pulValues,
+                                    u16 usCount)
 {
-    for (u32 i = 0; i < usCount && usFirst + i < ulSize; i++)
+    if ((u32)usFirst + usCount > ulSize)
+        return KOR_ERR_PARAM;
+    for (u32 i = 0; i < usCount; i++)
         pulTable[usFirst + i] = pulValues[i];
+    return KOR_OK;
 }
 
 int KOR_SetPalette(u16 usFirst, const u32* pulColors, u16 usCount)
 {
-    KOR_LowLevelAPI_SetTable(g_ulRGBColorTable, 256, usFirst, pulColors, usCount);
-    return KOR_OK;
+    return KOR_LowLevelAPI_SetTable(g_ulRGBColorTable, 256, usFirst, pulColors, usCount);
 }
 
 int KOR_SetRGBRegionColorKey(u32 ulKey)
@@ -298,8 +311,7 @@ int KOR_SetYUVSaturationAndHUE(u32 ulQuadrant, u8 ucSaturation, u8 ucHue)
 
 int KOR_SetOSDPalette(u16 usFirst, const u32* pulColors, u16 usCount)
 {
-    KOR_LowLevelAPI_SetTable(g_ulOSDPalette, 256, usFirst, pulColors, usCount);
-    return KOR_OK;
+    return KOR_LowLevelAPI_SetTable(g_ulOSDPalette, 256, usFirst, pulColors, usCount);
 }
 
 int KOR_SetOSDPlane(u32 bEnable, u32 ulEvenHeaderOffset, u32 ulOddHeaderOffset)
@@ -438,8 +450,7 @@ int KOR_EnableGamma(u32 bEnable)
 
 int KOR_SetGamma(u16 usFirst, const u32* pulValues, u16 usCount)
 {
-    KOR_LowLevelAPI_SetTable(g_ulGammaTable, 256, usFirst, pulValues, usCount);
-    return KOR_OK;
+    return KOR_LowLevelAPI_SetTable(g_ulGammaTable, 256, usFirst, pulValues, usCount);
 }
 
 // ---------------------------------------------------------------------------------------------

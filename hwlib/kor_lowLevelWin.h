@@ -19,3 +19,7 @@ void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t));
 
 // Empties the second processor's command queue, as initialisation does.
 void KOR_LowLevelAPI_ResetDualCoreQueue();
+
+// Replaces the host's window request (null: back to SDL_SetVideoMode).
+struct SDL_Surface;
+void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, u32));
