@@ -28,6 +28,27 @@ extern u32 g_CRT[160 * 120];
 void Draw_Terminal(u32* frame, u32 t);
 void Draw_Terminal2(u32* frame, u32 t);
 
+// The machine behind both terminals: one record per instance, all 0 at the start.
+enum { TERM_COLS = 21, TERM_ROWS = 15 };
+typedef struct {
+    u8 s_scrn[TERM_COLS * TERM_ROWS];  // glyph indices, row-major; 0 is blank
+    int s_cur_x;                       // cursor column 0..20
+    int s_cur_y;                       // cursor row 0..14
+    u32 s_script_pos;                  // byte position of the next script item
+    int s_lastTimeWrite;               // script time already spent, ms
+    int s_nSpeed;                      // -1 slow, 0 normal, 1 fast, 2 very fast
+    int s_lastTime;                    // scene time of the previous call
+    int s_blinkTime;                   // cursor blink phase carried from the previous call
+    int s_bInit;                       // cells cleared on the first call
+} KOR_TERMINAL;
+// Types the script up to scene time t; returns 1 when the cursor shows in this frame.
+int KOR_DP_Terminal_Update(KOR_TERMINAL* pTerm, const char* strScript, u32 ulLength, u32 t);
+// Draws the grid at columns 17..142 of a 160x120 frame; without bOpaque only non-zero ink is drawn.
+void KOR_DP_Terminal_Draw(const KOR_TERMINAL* pTerm, int bCursor, u32* frame, u32 ulPaper, u32 ulInk, int bOpaque);
+extern const char g_strTerminalCharset[97];
+extern const char g_strTerminalScript1[];
+extern const char g_strTerminalScript2[];
+
 void Draw_Title(u32* frame, int t);
 
 #if __has_include("dp_scenes2.h")
