@@ -4,25 +4,47 @@
 #include "kor_types.h"
 
 // Output picture sizes of the three classes of display mode.
-enum : int {
-    KOR_OUT_LCD_W = 320,
-    KOR_OUT_LCD_H = 240,
-    KOR_OUT_TV_W = 720,
-    KOR_OUT_TV480_H = 480,
-    KOR_OUT_TV576_H = 576,
-    KOR_OUT_MAX_PIXELS = 720 * 576,
-};
+inline constexpr int KOR_OUT_LCD_W = 320;
+inline constexpr int KOR_OUT_LCD_H = 240;
+inline constexpr int KOR_OUT_TV_W = 720;
+inline constexpr int KOR_OUT_TV480_H = 480;
+inline constexpr int KOR_OUT_TV576_H = 576;
+inline constexpr int KOR_OUT_MAX_PIXELS = 720 * 576;
 
 // The console picture's window and the screen's place in it.
-enum : int {
-    KOR_WIN_LCD_W = 660,
-    KOR_WIN_LCD_H = 380,
-    KOR_WIN_SCREEN_X = 169,
-    KOR_WIN_SCREEN_Y = 45,
-};
+inline constexpr int KOR_WIN_LCD_W = 660;
+inline constexpr int KOR_WIN_LCD_H = 380;
+inline constexpr int KOR_WIN_SCREEN_X = 169;
+inline constexpr int KOR_WIN_SCREEN_Y = 45;
 
 // One flag per output pixel: 0 while no layer has written it in this frame.
 extern u8 g_ucByteWriteOnPlane[KOR_OUT_MAX_PIXELS];
+
+// The frame being composed: 3 bytes a pixel (Y, Cb, Cr until the conversion, then blue, green,
+// red), rows of 3 x width bytes without padding, at the start of the window's pixel memory.
+extern u8* g_pucComposePicture;
+extern int g_nComposeWidth;
+extern int g_nComposeHeight;
+extern int g_bComposeTV;
+
+// Output picture size of a display mode's class.
+static inline int KOR_LowLevelAPI_OutputWidth(u32 ulMode)
+{
+    return ulMode < 5 ? KOR_OUT_LCD_W : KOR_OUT_TV_W;
+}
+static inline int KOR_LowLevelAPI_OutputHeight(u32 ulMode)
+{
+    return ulMode < 5 ? KOR_OUT_LCD_H : ulMode < 19 ? KOR_OUT_TV480_H : KOR_OUT_TV576_H;
+}
+
+// n bytes of video memory from offset on, or null when they do not all lie inside it.
+u8* KOR_LowLevelAPI_VideoBytes(u64 ulOffset, u32 n);
+
+// One byte of an alpha blend over 15 steps, truncated: (new x a + old x (15 - a)) / 15.
+static inline u8 KOR_LowLevelAPI_Blend15(int nNew, int nOld, int a)
+{
+    return (u8)((nNew * a + nOld * (15 - a)) / 15);
+}
 
 // Composes the emulated display into the window and presents it; called once a frame.
 void KOR_LowLevelAPI_SoftRender();
