@@ -1,5 +1,7 @@
 // main940t.h -- the block of memory shared by the two processors and the second-core engine's
 // entry points. The offsets are a format: both processors address the block by them.
+// The engine itself (arithmetic helpers, TV map, passes, command work) is freestanding: it works
+// over the base addresses it is given, so the second processor's own program can run it too.
 #pragma once
 #include "kor_types.h"
 
@@ -84,3 +86,45 @@ static inline DUALCORE_SHARED_MEM* KOR_SharedMem()
 {
     return (DUALCORE_SHARED_MEM*)(g_pGP2X_DUALCORE_MEM + KOR_DUALCORE_BLOCK_OFFSET);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Second-core arithmetic: no division operator, so that it runs the same on a core without one.
+
+s32 Div940(s32 a, s32 b);        // 17 restoring steps; saturates at +-131071; b 0 gives 0x7FFFFFFF
+s32 Mod940(s32 a, s32 b);        // what those steps leave of |a|; b 0 gives 0x7FFFFFFF
+s32 DivINTFL940(s32 v);          // v / 4096 toward zero
+s32 DIV2_940(s32 v);             // v / 2 toward zero
+s32 DIV8_940(s32 v);             // v / 8 toward zero
+// amp * the table's sine of the angle num/den of a turn; plTable is 4096 entries of 32768 +- 32767.
+s32 IntTable940(const s32* plTable, s32 amp, s32 num, s32 den);
+// Next number from the seed (stored back): 0..65534.
+u32 RandSeed940(u32* pulSeed);
+
+// ---------------------------------------------------------------------------------------------
+// The engine over given bases: pMem is offset 0 of the shared block, pVideo offset 0 of video
+// memory, both as the running processor addresses them.
+
+// Source frame and frame buffer that a buffer index selects: 0, 1, and 2 for any other value.
+u32 SelectFrame940(u32 ulBufferIndex);
+void BuildTVMap940(DUALCORE_SHARED_MEM* pMem);
+void PassFx940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo);      // two taps through the map
+void PassFxFast940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo);  // tap A alone, twice the gain
+void PassHD60_940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo);   // 2x2 doubling, mirrored border
+// The work of one command word (unknown words do none). It does not touch ulCmdDone: publishing
+// the result is the caller's, the way its processor needs it.
+void RunCmd940(DUALCORE_SHARED_MEM* pMem, u8* pVideo, u32 ulCmd);
+
+// ---------------------------------------------------------------------------------------------
+// The desktop's second core: the same engine over the library's blocks (g_pGP2X_DUALCORE_MEM and
+// g_GP2X_VIDEO_BASE_PTR, read afresh on every call).
+
+s32 _intsin940(s32 amp, s32 num, s32 den);
+s32 _intcos940(s32 amp, s32 num, s32 den);
+u32 Rand940();
+void Init940TVEffect();
+void processPixelShaderFx();
+void processPixelShaderFxFast();
+void processPixelShaderFxHD60();
+// Runs one command word, then sets ulCmdDone to 1 (a release store: the main thread reads it
+// with acquire ordering before it shows the frame or reuses its source).
+void KOR_Arm940T_Main(int cmd);
