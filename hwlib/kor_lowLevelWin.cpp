@@ -456,13 +456,6 @@ int KOR_SetGamma(u16 usFirst, const u32* pulValues, u16 usCount)
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void KOR_LowLevelAPI_ResetDualCoreQueue()
-{
-}
-
-static void KOR_LowLevelAPI_StopDualCoreThread()
-{
-}
 
 int KOR_InitLowLevelAPI(const char* strCaption)
 {
@@ -491,7 +484,7 @@ int KOR_InitLowLevelAPI(const char* strCaption)
         return KOR_ERROR;
     }
 
-    KOR_LowLevelAPI_ResetDualCoreQueue();
+    KOR_LowLevelAPI_InitDualCoreQueue();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
         printf("Could not start SDL: %s\n", SDL_GetError());
@@ -525,7 +518,7 @@ int KOR_FreeLowLevelAPI(u32 bStartMenu)
 {
     (void)bStartMenu;
     // The emulation thread works on the shared memory: it must have ended before that goes.
-    KOR_LowLevelAPI_StopDualCoreThread();
+    KOR_DualCoreStop();
     if (g_pGP2X_DUALCORE_MEM) {
         free(g_pGP2X_DUALCORE_MEM);
         g_pGP2X_DUALCORE_MEM = nullptr;

@@ -17,9 +17,6 @@ int KOR_LowLevelAPI_TVFieldAt(u32 ulMode, u32 ulTime, u32* pulField);
 // Replaces the allocator of the video and shared memory (null: back to malloc).
 void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t));
 
-// Empties the second processor's command queue, as initialisation does.
-void KOR_LowLevelAPI_ResetDualCoreQueue();
-
 // Replaces the host's window request (null: back to SDL_SetVideoMode).
 struct SDL_Surface;
 void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, u32));

@@ -6,6 +6,11 @@
 
 struct SDL_Surface;
 
+// The 8 MB video memory (every video offset is relative to it) and the memory shared with the
+// second processor; set by initialisation, null after shutdown.
+extern u8* g_GP2X_VIDEO_BASE_PTR;
+extern u8* g_pGP2X_DUALCORE_MEM;
+
 #ifndef KOR_GP2X
 // The desktop window surface, 24 bits per pixel: 660x380 in the LCD modes, 720x480 or 720x576
 // in the TV modes. Requested anew by KOR_SetDisplayMode.
