@@ -7,6 +7,8 @@
 int KOR_DP_TestCode_Reset();
 int KOR_DP_TestCode_Init(int displayMode);
 int KOR_DP_TestCode_Paint(u32 tInPart, u32 partDuration, int displayMode);
+// 1 once the RGB regions were set up since the last Reset.
+extern int g_bTestCodeFirstPaint;
 
 // One frame of the sequencer: 1 when a frame was drawn, 0 when the second processor was busy.
 int TestCode_OldTVFilter(u32 t);
@@ -51,9 +53,5 @@ extern const char g_strTerminalScript2[];
 
 void Draw_Title(u32* frame, int t);
 
-#if __has_include("dp_scenes2.h")
 #include "dp_scenes2.h"
-#endif
-#if __has_include("dp_scenes3.h")
 #include "dp_scenes3.h"
-#endif
