@@ -1,0 +1,242 @@
+// window_util.h -- helpers of the window tests: the real X window behind the SDL surface, input
+// sent to it through xdotool, and screenshots of what the X server shows. Header only.
+#pragma once
+#include "kor_lowLevel.h"
+#include "main940t.h"
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The library is started once for the whole test program: the window stays open throughout.
+class KOR_TestLibraryEnv : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(KOR_InitLowLevelAPI("Zyla window test"), KOR_OK); }
+    void TearDown() override { KOR_FreeLowLevelAPI(0); }
+};
+
+// Puts every layer back into its plain state in the LCD mode at the given depth: only the RGB
+// layer through region 5, neutral colour adjustment, no gamma, the dump disarmed.
+static inline void KOR_TestPlainDisplay(u32 ulMode = 0, u32 ulDepth = 16)
+{
+    KOR_SetDisplayMode(ulMode, ulDepth);
+    for (u32 r = 1; r <= 5; r++)
+        KOR_SetRGBRegionOperation(r, r == 5, 1, 0, 0, 0, 0, 0, 0);
+    KOR_SetRGBStartAddress(0);
+    KOR_SetRGBRegionColorKey(0);
+    KOR_SetOSDPlane(0, 0, 0);
+    KOR_SetSPUPlane(0, 0, 0, 0, 0);
+    KOR_EnableGamma(0);
+    KOR_SetYUVVideoPlanePriority(1);
+    KOR_SetYUVBrightness(0);
+    KOR_SetYUVContrast(0);
+    for (u32 q = 0; q < 4; q++)
+        KOR_SetYUVSaturationAndHUE(q, 128, 0);
+    for (u32 f = 0; f < 2; f++)
+        for (u32 a = 0; a < 2; a++)
+            KOR_SetYUVVideoPlaneScaler(f, a, 1024, 1024);
+    KOR_SaveOnDisk(0, "");
+    memset(g_GP2X_VIDEO_BASE_PTR, 0, KOR_VIDEO_MEM_SIZE);
+}
+
+// A fresh directory for the files of one test program.
+static inline std::string KOR_TestTempDir()
+{
+    char strDir[] = "/tmp/kor_test_XXXXXX";
+    const char* p = mkdtemp(strDir);
+    return p ? std::string(p) : std::string("/tmp");
+}
+
+// The X window of the SDL window, 0 when there is none.
+static inline unsigned long KOR_TestWindowId()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0)
+        return 0;
+    return (unsigned long)info.info.x11.window;
+}
+
+// Runs xdotool with the arguments; "%W" in the format is not special: pass the window id.
+static inline int KOR_TestXdo(const char* strFormat, ...)
+{
+    char strArgs[512], strCmd[600];
+    va_list ap;
+    va_start(ap, strFormat);
+    vsnprintf(strArgs, sizeof strArgs, strFormat, ap);
+    va_end(ap);
+    snprintf(strCmd, sizeof strCmd, "xdotool %s >/dev/null 2>&1", strArgs);
+    return system(strCmd);
+}
+
+static inline bool KOR_TestHaveXdo()
+{
+    return system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// What the X server shows of the window: w x h pixels from (x, y), 3 bytes blue, green, red.
+// Empty when it cannot be had.
+static inline std::vector<u8> KOR_TestScreenshot(int x, int y, int w, int h)
+{
+    std::vector<u8> out;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0)
+        return out;
+    // Xlib is already in the process through SDL; only its symbols are looked up.
+    void* pLib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!pLib)
+        pLib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!pLib)
+        return out;
+    typedef XImage* (*PFN_GetImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
+    typedef int (*PFN_Sync)(Display*, Bool);
+    PFN_GetImage pfnGetImage = (PFN_GetImage)dlsym(pLib, "XGetImage");
+    PFN_Sync pfnSync = (PFN_Sync)dlsym(pLib, "XSync");
+    if (!pfnGetImage || !pfnSync)
+        return out;
+    info.info.x11.lock_func();
+    Display* pDisplay = info.info.x11.display;
+    pfnSync(pDisplay, False);
+    XImage* pImage = pfnGetImage(pDisplay, info.info.x11.window, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    if (pImage) {
+        out.resize((size_t)w * h * 3);
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++) {
+                unsigned long p = XGetPixel(pImage, i, j);
+                u8* q = &out[((size_t)j * w + i) * 3];
+                q[0] = (u8)((p & pImage->blue_mask) >> __builtin_ctzl(pImage->blue_mask));
+                q[1] = (u8)((p & pImage->green_mask) >> __builtin_ctzl(pImage->green_mask));
+                q[2] = (u8)((p & pImage->red_mask) >> __builtin_ctzl(pImage->red_mask));
+            }
+        XDestroyImage(pImage);
+    }
+    info.info.x11.unlock_func();
+    return out;
+}
+
+// A 24-bit BMP file as the frame dump writes it: its header fields and its rows top-down.
+typedef struct {
+    bool bRead;
+    size_t ulFileLength;
+    u32 ulFileSize, ulReserved, ulDataOffset, ulInfoSize;
+    s32 nWidth, nHeight;
+    u32 usPlanes, usBits, ulCompression, ulImageSize, ulXPerMetre, ulYPerMetre, ulUsed, ulImportant;
+    std::vector<u8> pixels;  // top row first, 3 bytes blue, green, red
+} KOR_TEST_BMP;
+
+static inline u32 KOR_TestLE(const u8* p, int n)
+{
+    u32 v = 0;
+    for (int i = n - 1; i >= 0; i--)
+        v = v << 8 | p[i];
+    return v;
+}
+
+static inline KOR_TEST_BMP KOR_TestReadBMP(const std::string& strPath)
+{
+    KOR_TEST_BMP b = {};
+    FILE* f = fopen(strPath.c_str(), "rb");
+    if (!f)
+        return b;
+    std::vector<u8> data;
+    u8 buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
+    fclose(f);
+    b.ulFileLength = data.size();
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M')
+        return b;
+    const u8* h = data.data();
+    b.ulFileSize = KOR_TestLE(h + 2, 4);
+    b.ulReserved = KOR_TestLE(h + 6, 4);
+    b.ulDataOffset = KOR_TestLE(h + 10, 4);
+    b.ulInfoSize = KOR_TestLE(h + 14, 4);
+    b.nWidth = (s32)KOR_TestLE(h + 18, 4);
+    b.nHeight = (s32)KOR_TestLE(h + 22, 4);
+    b.usPlanes = KOR_TestLE(h + 26, 2);
+    b.usBits = KOR_TestLE(h + 28, 2);
+    b.ulCompression = KOR_TestLE(h + 30, 4);
+    b.ulImageSize = KOR_TestLE(h + 34, 4);
+    b.ulXPerMetre = KOR_TestLE(h + 38, 4);
+    b.ulYPerMetre = KOR_TestLE(h + 42, 4);
+    b.ulUsed = KOR_TestLE(h + 46, 4);
+    b.ulImportant = KOR_TestLE(h + 50, 4);
+    const size_t ulRow = 3 * (size_t)(b.nWidth > 0 ? b.nWidth : 0);
+    const size_t ulRows = b.nHeight > 0 ? (size_t)b.nHeight : 0;
+    if (b.ulDataOffset != 54 || data.size() < 54 + ulRow * ulRows)
+        return b;
+    b.pixels.resize(ulRow * ulRows);
+    for (size_t i = 0; i < ulRows; i++)  // stored bottom-up
+        memcpy(&b.pixels[i * ulRow], &data[54 + (ulRows - 1 - i) * ulRow], ulRow);
+    b.bRead = true;
+    return b;
+}
+
+// The dump's file name for number n.
+static inline std::string KOR_TestDumpName(const std::string& strPrefix, int n)
+{
+    char str[600];
+    snprintf(str, sizeof str, "%s_%.6d.bmp", strPrefix.c_str(), n);
+    return str;
+}
+
+// Composes one frame with the dump armed and reads the picture back from the file it wrote.
+static inline KOR_TEST_BMP KOR_TestComposeAndDump(const std::string& strPrefix)
+{
+    const int n = g_nDiskWriteFrameID;
+    KOR_SaveOnDisk(1, strPrefix.c_str());
+    KOR_LowLevelAPI_SoftRender();
+    KOR_SaveOnDisk(0, strPrefix.c_str());
+    KOR_TEST_BMP b = KOR_TestReadBMP(KOR_TestDumpName(strPrefix, n));
+    remove(KOR_TestDumpName(strPrefix, n).c_str());
+    return b;
+}
+
+// One pixel of a picture, for comparisons that print what differs.
+struct KOR_TEST_BGR {
+    int b, g, r;
+    bool operator==(const KOR_TEST_BGR& o) const { return b == o.b && g == o.g && r == o.r; }
+};
+static inline std::ostream& operator<<(std::ostream& os, const KOR_TEST_BGR& c)
+{
+    return os << "(b " << c.b << ", g " << c.g << ", r " << c.r << ")";
+}
+
+static inline KOR_TEST_BGR KOR_TestPixel(const KOR_TEST_BMP& b, int x, int y)
+{
+    if (!b.bRead || x < 0 || y < 0 || x >= b.nWidth || y >= b.nHeight)
+        return {-1, -1, -1};
+    const u8* p = &b.pixels[((size_t)y * b.nWidth + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// The colour that a grey Y (chroma 128) becomes with the neutral colour adjustment.
+static inline KOR_TEST_BGR KOR_TestGrey(int Y)
+{
+    int v = 298 * (Y - 16) / 256;
+    v = v < 0 ? 0 : v > 255 ? 255 : v;
+    return {v, v, v};
+}
+
+// Little-endian stores into video memory.
+static inline void KOR_TestPut8(u32 off, u32 v) { g_GP2X_VIDEO_BASE_PTR[off] = (u8)v; }
+static inline void KOR_TestPut16(u32 off, u32 v)
+{
+    KOR_TestPut8(off, v);
+    KOR_TestPut8(off + 1, v >> 8);
+}
+static inline void KOR_TestPut32(u32 off, u32 v)
+{
+    KOR_TestPut16(off, v);
+    KOR_TestPut16(off + 2, v >> 16);
+}
