@@ -31,28 +31,22 @@ static void DrawLineT(PIX* dst, int W, int H, int x1, int y1, int x2, int y2, PI
             dst[y * W + x] = colour;
     };
 
-    if (x1 == x2) {
-        if (x1 < 0 || x1 >= W)
+    // Vertical and horizontal lines: a clipped span along one axis at a fixed other coordinate.
+    auto span = [&](int fixed, int limitFixed, int a, int b, int limitRun, bool bVertical) {
+        if (fixed < 0 || fixed >= limitFixed)
             return;
-        int ya = y1 < y2 ? y1 : y2, yb = y1 < y2 ? y2 : y1;
-        if (ya < 0)
-            ya = 0;
-        if (yb > H - 1)
-            yb = H - 1;
-        for (int y = ya; y <= yb; y++)
-            plot(x1, y);
+        int lo = a < b ? a : b, hi = a < b ? b : a;
+        lo = lo < 0 ? 0 : lo;
+        hi = hi > limitRun - 1 ? limitRun - 1 : hi;
+        for (int v = lo; v <= hi; v++)
+            bVertical ? plot(fixed, v) : plot(v, fixed);
+    };
+    if (x1 == x2) {
+        span(x1, W, y1, y2, H, true);
         return;
     }
     if (y1 == y2) {
-        if (y1 < 0 || y1 >= H)
-            return;
-        int xa = x1 < x2 ? x1 : x2, xb = x1 < x2 ? x2 : x1;
-        if (xa < 0)
-            xa = 0;
-        if (xb > W - 1)
-            xb = W - 1;
-        for (int x = xa; x <= xb; x++)
-            plot(x, y1);
+        span(y1, H, x1, x2, W, false);
         return;
     }
 
