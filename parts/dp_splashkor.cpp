@@ -183,21 +183,12 @@ static void KOR_DP_SplashKor_Fire(u8* strip, u32 t)
     }
 }
 
-int KOR_DP_SplashKor_Paint(u32 tInPart, u32 partDuration, int displayMode)
+void KOR_DP_SplashKor_BuildStrip(u8* strip, u32 t)
 {
-    (void)partDuration;
-    const u32 t = tInPart;
-    if (!g_bKorLogoInit) {
-        KOR_FAST_MEMSET(KOR_DP_SplashKor_Video() + KOR_SPLASH_FB_OFFSET, 0,
-                        KOR_SPLASH_FB_CLEAR_BYTES);
-        g_bKorLogoInit = 1;
-    }
-    u8 strip[KOR_SPLASH_STRIP_ENTRIES * 3] = {};
-    KOR_DP_SplashKor_Sweeps(strip, t);
-    // Past the end of its show the part leaves the last frame on screen for the next part.
-    if (t > 10000)
-        return 0;
     const int len = KOR_SPLASH_STRIP_ENTRIES;
+    KOR_DP_SplashKor_Sweeps(strip, t);
+    if (t > 10000)
+        return;
     if (t >= 7301) {
         int e = (int)((600 * t - 4380000) / 2600) - 100;
         KOR_DP_SplashKor_DrawColorStrip(strip, len, e, 2 * len, s_keyWhiteEdge, 3);
@@ -206,6 +197,21 @@ int KOR_DP_SplashKor_Paint(u32 tInPart, u32 partDuration, int displayMode)
     } else if (t >= 500) {
         KOR_DP_SplashKor_Fire(strip, t);
     }
+}
+
+int KOR_DP_SplashKor_Paint(u32 tInPart, u32 partDuration, int displayMode)
+{
+    (void)partDuration;
+    if (!g_bKorLogoInit) {
+        KOR_FAST_MEMSET(KOR_DP_SplashKor_Video() + KOR_SPLASH_FB_OFFSET, 0,
+                        KOR_SPLASH_FB_CLEAR_BYTES);
+        g_bKorLogoInit = 1;
+    }
+    // Past the end of its show the part leaves the last frame on screen for the next part.
+    if (tInPart > 10000)
+        return 0;
+    u8 strip[KOR_SPLASH_STRIP_ENTRIES * 3] = {};
+    KOR_DP_SplashKor_BuildStrip(strip, tInPart);
     u32 offset = displayMode == 0 ? SPLASH_OFFSET_LCD
                  : displayMode == 26 ? SPLASH_OFFSET_PAL
                                      : SPLASH_OFFSET_NTSC;

@@ -33,10 +33,16 @@ int KOR_DP_SplashKor_Paint(u32 tInPart, u32 partDuration, int displayMode);
 void KOR_DP_SplashKor_DrawColorStrip(u8* strip, int len, int start, int width,
                                      const COLORSTRIP_KEY* keys, int n);
 
+// The colour strip of time t (ms in the part): the sweeps up to 5399 ms, then by phase the fire
+// (500..5400), the white flash (5401..7300) or the white edge (7301..10000). The strip holds
+// KOR_SPLASH_STRIP_ENTRIES entries of B, G, R and must be zeroed by the caller.
+void KOR_DP_SplashKor_BuildStrip(u8* strip, u32 t);
+
 // Decodes the run-length logo as RGB565 into video memory at byteOffset; crop320 nonzero keeps
 // logo columns 20..339 in 320-pixel rows. Returns 1.
 int KOR_DrawSingleSegment(int crop320, u32 byteOffset, const u16* tokens, const u8* strip,
                           u32 stripEntries);
 
-// The 24-bit variant: no rows, no crop, no class offsets. Returns 1.
+// The 24-bit variant: no rows, no crop, no class offsets; every pixel reads strip entry
+// (base x scale) >> 8, which the caller keeps inside its strip. Returns 1.
 int KOR_DrawMultiSegment(u32 byteOffset, const u16* tokens, const u8* strip, u32 scale);
