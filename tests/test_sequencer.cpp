@@ -8,7 +8,10 @@
 #include "main940t.h"
 #include "main_trig.h"
 #include "xray.h"
+#include <SDL.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -340,4 +343,110 @@ TEST(TestRoutines, BlurFilterShowsAGreyPatternInBufferZero) {
     // Row 0 sets every odd column (x AND 1): an even blur, the same at every inner column pair.
     for (int x = 8; x < 350; x += 2)
         ASSERT_EQ(fb[x], fb[8]) << x;
+}
+
+namespace {
+
+// One frame of the dump: 320x240, rows top to bottom, 3 bytes blue, green, red.
+std::vector<u8> ReadDump(const std::string& path)
+{
+    std::vector<u8> pix;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return pix;
+    std::vector<u8> file(54 + 320 * 240 * 3);
+    size_t n = fread(file.data(), 1, file.size(), f);
+    fclose(f);
+    if (n != file.size() || file[0] != 'B' || file[1] != 'M')
+        return pix;
+    pix.resize(320 * 240 * 3);
+    for (int r = 0; r < 240; r++)  // stored bottom-up
+        memcpy(&pix[r * 960], &file[54 + (239 - r) * 960], 960);
+    return pix;
+}
+
+// Plays the part with the real emulation thread until the picture drawn at part time t is on
+// screen, then composes the window once with the dump armed and reads the dump back.
+std::vector<u8> ShownAt(u32 t, const std::string& prefix)
+{
+    for (u32 k = 0; k < 3; k++) {
+        for (int wait = 0; wait < 2000 && Mem()->ulCmdDone == 0; wait++)
+            SDL_Delay(1);
+        EXPECT_EQ(KOR_DP_TestCode_Paint(t + 16 * k, 186500, DISPLAY_MODE_LCD), 1) << "second processor stuck";
+    }
+    const int id = g_nDiskWriteFrameID;
+    KOR_SaveOnDisk(1, prefix.c_str());
+    KOR_LowLevelAPI_SoftRender();
+    KOR_SaveOnDisk(0, prefix.c_str());
+    char name[512];
+    snprintf(name, sizeof(name), "%s_%.6d.bmp", prefix.c_str(), id);
+    std::vector<u8> pix = ReadDump(name);
+    remove(name);
+    return pix;
+}
+
+}  // namespace
+
+// Last, since it starts the emulation thread: the frames that reach the screen during the
+// opening of the part, through the second processor, the compositor and the frame dump.
+TEST(RealFrames, DumpsShowTheNoiseTheMonitorAndTheTerminal) {
+    char dir[] = "/tmp/kor_seq_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string prefix = std::string(dir) + "/frame";
+    KOR_SetDisplayMode(DISPLAY_MODE_LCD, 16);
+    KOR_LowLevelAPI_InitDualCoreQueue();
+    KOR_DP_TestCode_Reset();
+    KOR_DP_TestCode_Init(DISPLAY_MODE_LCD);
+    ASSERT_EQ(KOR_DualCoreStart(nullptr, 0), KOR_OK);
+
+    // Noise: grey, and every output pixel pair differs from its neighbours.
+    std::vector<u8> noise = ShownAt(1003, prefix);
+    ASSERT_EQ(noise.size(), 320u * 240u * 3u);
+    long jumps = 0, colourful = 0;
+    for (int r = 0; r < 240; r++)
+        for (int c = 0; c + 2 < 320; c += 2) {
+            const u8* p = &noise[(r * 320 + c) * 3];
+            jumps += std::abs(p[0] - p[6]) > 16;
+            colourful += std::abs(p[0] - p[2]) > 48;
+        }
+    EXPECT_GT(jumps, 240 * 159 / 2) << "noise expected";
+    EXPECT_LT(colourful, 240 * 159 / 20) << "the noise is grey";
+
+    // The monitor, doubled 2x2 without the TV filter: each picture pixel in four screen pixels.
+    std::vector<u8> crt = ShownAt(4500, prefix);
+    ASSERT_EQ(crt.size(), 320u * 240u * 3u);
+    int close = 0;
+    for (int y = 0; y < 120; y++)
+        for (int x = 0; x < 160; x++) {
+            const u32 want = g_CRT[y * 160 + x];
+            bool ok = true;
+            for (int dy = 0; dy < 2; dy++)
+                for (int dx = 0; dx < 2; dx++) {
+                    const u8* p = &crt[((2 * y + dy) * 320 + 2 * x + dx) * 3];
+                    ok = ok && std::abs(p[0] - (int)(want & 255)) <= 8 && std::abs(p[1] - (int)((want >> 8) & 255)) <= 8 &&
+                         std::abs(p[2] - (int)(want >> 16)) <= 8;
+                }
+            close += ok;
+        }
+    EXPECT_GT(close, 160 * 120 * 9 / 10) << "the CRT picture expected";
+
+    // The terminal: mostly blue, with light text in the rows of KORVALUNE (cell row 5).
+    std::vector<u8> term = ShownAt(9000, prefix);
+    ASSERT_EQ(term.size(), 320u * 240u * 3u);
+    int blue = 0, light = 0;
+    for (int i = 0; i < 320 * 240; i++) {
+        const u8* p = &term[i * 3];
+        blue += p[0] > 120 && p[1] < 100 && p[2] < 100;
+    }
+    for (int r = 80; r < 96; r++)
+        for (int c = 2 * 53; c < 2 * 107; c++) {
+            const u8* p = &term[(r * 320 + c) * 3];
+            light += p[1] > 120 && p[2] > 120;
+        }
+    EXPECT_GT(blue, 320 * 240 * 3 / 4);
+    EXPECT_GT(light, 100);
+
+    KOR_DualCoreStop();
+    KOR_LowLevelAPI_InitDualCoreQueue();
+    rmdir(dir);
 }
