@@ -7,8 +7,11 @@
 #include <atomic>
 #include <cstdio>
 
-DUALCORE_ITEM_HDR g_dualCoreItemHdr;
 u32 g_ulDualCoreMsg[DUALCORE_QUEUE_CAPACITY];
+// Usable before the library's initialisation too: a word sent then waits in the ring instead of
+// going through a null ring pointer.
+DUALCORE_ITEM_HDR g_dualCoreItemHdr = {0, 0, 0, DUALCORE_QUEUE_CAPACITY, 0, 0, g_ulDualCoreMsg,
+                                       g_ulDualCoreMsg};
 SDL_Thread* g_ThreadId;
 
 // Raised by the main thread, read by the emulation thread between commands.
