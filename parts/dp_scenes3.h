@@ -19,3 +19,5 @@ void Draw_Vectors(u32* frame, int t);
 void Draw_BuckRogers(u32* frame, int t);
 // The closing scene's striped ground on its own: frame rows 68..119.
 void Draw_RasterLandScape(u32* frame, int t);
+// The closing scene's 48 stars as x, y, z triples (seeded on the scene's first call).
+const s32* KOR_DP_BuckRogers_Stars();
