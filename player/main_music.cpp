@@ -25,26 +25,29 @@ int MIKMOD_MEM_SEEK(MREADER* reader, long offset, int whence)
 {
     if (!KOR_Music_IsOurs(reader))
         return 1;
-    // Worked out in 64 bits: a far offset must clamp, not wrap the int position.
-    long long llPos;
+    long lBase;
     switch (whence) {
     case SEEK_SET:
-        llPos = offset;
+        lBase = 0;
         break;
     case SEEK_CUR:
-        llPos = (long long)g_nMainMusicPtr + offset;
+        lBase = g_nMainMusicPtr;
         break;
     case SEEK_END:
-        llPos = (long long)g_nMainMusicLength + offset;
+        lBase = g_nMainMusicLength;
         break;
     default:
         return 1;
     }
-    if (llPos > g_nMainMusicLength)
-        llPos = g_nMainMusicLength;
-    else if (llPos < 0)
-        llPos = 0;
-    g_nMainMusicPtr = (int)llPos;
+    // Compared before adding, so that a far offset clamps instead of overflowing.
+    long lPos;
+    if (offset > (long)g_nMainMusicLength - lBase)
+        lPos = g_nMainMusicLength;
+    else if (offset < -lBase)
+        lPos = 0;
+    else
+        lPos = lBase + offset;
+    g_nMainMusicPtr = (int)lPos;
     return 0;
 }
 

@@ -1,0 +1,278 @@
+// test_music_run.cpp -- the music of the real program: "/MUSIC" writing the module out, and a run
+// under a private X server with SDL's disk audio driver capturing exactly what the demo plays,
+// while the menu pauses and resumes it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "main_music.h"
+#include "test_music_util.h"
+
+namespace {
+
+const char* const PROGRAM = KOR_BINARY_DIR "/Zyla_Korvalune";
+const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]";
+constexpr size_t BYTES_PER_SECOND = 44100 * 4;  // 16-bit stereo at the desktop's mixing rate
+
+// An X server of the test's own: the window found is this program's, and keys reach it.
+struct PRIVATE_X {
+    pid_t pid = -1;
+    std::string strName;
+};
+
+PRIVATE_X StartX()
+{
+    PRIVATE_X x;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return x;
+    x.pid = fork();
+    if (x.pid == 0) {
+        close(fds[0]);
+        int nul = open("/dev/null", O_WRONLY);
+        dup2(nul, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+               (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    if (read(fds[0], buf, sizeof buf - 1) > 0)
+        x.strName = ":" + std::string(buf, strcspn(buf, "\n"));
+    close(fds[0]);
+    return x;
+}
+
+void StopX(PRIVATE_X* x)
+{
+    if (x->pid > 0) {
+        kill(x->pid, SIGTERM);
+        waitpid(x->pid, nullptr, 0);
+    }
+    x->pid = -1;
+}
+
+// The program in dir, output to files there; the audio goes to the given SDL driver.
+pid_t StartProgram(const std::string& dir, const char* arg, const std::string& display, const char* audio)
+{
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(dir.c_str()) != 0)
+        _exit(120);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", audio, 1);
+    setenv("SDL_DISKAUDIOFILE", (dir + "/capture.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "20", 1);  // about one buffer's time: close to real time
+    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (arg)
+        execl(PROGRAM, PROGRAM, arg, (char*)nullptr);
+    else
+        execl(PROGRAM, PROGRAM, (char*)nullptr);
+    _exit(121);
+}
+
+// The exit status, or -1000 after killing a program that did not end in time.
+int WaitFor(pid_t pid, int nLimitMs)
+{
+    for (int t = 0; t < nLimitMs; t += 20) {
+        int st = 0;
+        if (waitpid(pid, &st, WNOHANG) == pid)
+            return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1000;
+}
+
+std::string XTool(const std::string& display, const std::string& args)
+{
+    std::string out;
+    MusicTestRun("DISPLAY=" + display + " timeout 20 xdotool " + args + " 2>/dev/null", &out);
+    return out.substr(0, out.find('\n'));
+}
+
+// Holds a key for a few frames, so that the program's once-a-frame poll sees it down.
+void PressKey(const std::string& display, const std::string& wid, const char* key)
+{
+    XTool(display, "keydown --window " + wid + " " + key);
+    usleep(250000);
+    XTool(display, "keyup --window " + wid + " " + key);
+}
+
+size_t FileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (size_t)st.st_size : 0;
+}
+
+// Waits until the file holds at least n bytes; false when it does not within the limit.
+bool WaitForSize(const std::string& path, size_t n, int nLimitMs)
+{
+    for (int t = 0; t < nLimitMs; t += 20) {
+        if (FileSize(path) >= n)
+            return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+// Peak and mean square of 16-bit samples in [from, to) bytes of the capture.
+struct LEVEL {
+    int nPeak;
+    double dRmsDb;
+};
+LEVEL Level(const std::string& raw, size_t from, size_t to)
+{
+    MUSIC_PCM pcm = {{}, 44100, ""};
+    to = std::min(to, raw.size()) & ~(size_t)3;
+    from &= ~(size_t)3;
+    if (to > from) {
+        pcm.samples.resize((to - from) / 2);
+        memcpy(pcm.samples.data(), raw.data() + from, to - from);
+    }
+    size_t frames = pcm.samples.size() / 2;
+    return {MusicTestPeak(pcm, 0, frames), MusicTestRmsDb(pcm, 0, (double)frames / 44100)};
+}
+
+bool HaveTools()
+{
+    std::string out;
+    return access(PROGRAM, X_OK) == 0 && MusicTestRun("command -v Xvfb xdotool", &out) == 0;
+}
+
+class MusicProgram : public ::testing::Test {
+protected:
+    PRIVATE_X x;
+    std::string dir;
+    void SetUp() override
+    {
+        ASSERT_TRUE(HaveTools()) << "needs " << PROGRAM << ", Xvfb and xdotool";
+        x = StartX();
+        ASSERT_FALSE(x.strName.empty()) << "no X server";
+        dir = MusicTestTempDir();
+    }
+    void TearDown() override
+    {
+        StopX(&x);
+        MusicTestRemoveTree(dir);
+    }
+};
+
+TEST_F(MusicProgram, ExtractWritesTheModuleAndExits)
+{
+    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
+    EXPECT_EQ(WaitFor(pid, 30000), 0);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    EXPECT_EQ(out.rfind(std::string(USAGE) + "\n", 0), 0u) << out;
+    const std::string last = "Music ripped -- Enjoy!!!\n";
+    ASSERT_GE(out.size(), last.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - last.size()), last) << out;
+    std::string file = MusicTestReadFile(dir + "/Ripple Cloud.it");
+    ASSERT_EQ(file.size(), 205065u);
+    EXPECT_EQ(memcmp(file.data(), g_MUSIC_MAIN, 205065), 0);
+    EXPECT_EQ(FileSize(dir + "/capture.raw"), 0u) << "nothing is played on the way out";
+}
+
+TEST_F(MusicProgram, ExtractWhereTheFileCannotBeCreatedFails)
+{
+    ASSERT_EQ(mkdir((dir + "/Ripple Cloud.it").c_str(), 0755), 0);
+    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
+    EXPECT_EQ(WaitFor(pid, 30000), 255);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    const std::string last = "Error: could not write on disk.\n";
+    ASSERT_GE(out.size(), last.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - last.size()), last) << out;
+}
+
+TEST_F(MusicProgram, ExtractOnAFullDiskFailsAndLeavesNothing)
+{
+    ASSERT_EQ(symlink("/dev/full", (dir + "/Ripple Cloud.it").c_str()), 0);
+    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
+    EXPECT_EQ(WaitFor(pid, 30000), 255);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    EXPECT_NE(out.find("Error: could not write on disk.\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Music ripped"), std::string::npos) << out;
+    struct stat st;
+    EXPECT_NE(lstat((dir + "/Ripple Cloud.it").c_str(), &st), 0);
+}
+
+// The music really plays through SDL's audio: the disk driver captures it. Opening the menu
+// pauses it (silence), Play resumes it, Escape ends the program cleanly.
+TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
+{
+    const std::string capture = dir + "/capture.raw";
+    pid_t pid = StartProgram(dir, nullptr, x.strName, "disk");
+    std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
+    if (wid.empty()) {
+        WaitFor(pid, 1);
+        FAIL() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
+    }
+    bool bPlayed = WaitForSize(capture, 3 * BYTES_PER_SECOND, 30000);
+    std::string raw = MusicTestReadFile(capture);
+    LEVEL playing = Level(raw, BYTES_PER_SECOND / 2, raw.size());
+    EXPECT_TRUE(bPlayed) << "only " << raw.size() << " bytes captured";
+    EXPECT_GT(playing.nPeak, 300) << "the opening is quiet, but not silent";
+    EXPECT_GT(playing.dRmsDb, -65.0);
+
+    PressKey(x.strName, wid, "Next");  // the console's Start: opens the menu
+    // What was mixed before the pause may still be in the driver's buffers: skip a second.
+    size_t paused = FileSize(capture) + BYTES_PER_SECOND;
+    bool bGrew = WaitForSize(capture, paused + 2 * BYTES_PER_SECOND, 30000);
+    raw = MusicTestReadFile(capture);
+    LEVEL silent = Level(raw, paused, paused + 2 * BYTES_PER_SECOND);
+    EXPECT_TRUE(bGrew) << "the output stopped instead of going silent";
+    EXPECT_EQ(silent.nPeak, 0) << "the open menu pauses the music";
+
+    PressKey(x.strName, wid, "Next");  // Start again: Play, the menu closes
+    size_t resumed = FileSize(capture) + BYTES_PER_SECOND;
+    WaitForSize(capture, resumed + 2 * BYTES_PER_SECOND, 30000);
+    raw = MusicTestReadFile(capture);
+    LEVEL again = Level(raw, resumed, resumed + 2 * BYTES_PER_SECOND);
+    EXPECT_GT(again.nPeak, 300) << "Play resumes the music";
+
+    PressKey(x.strName, wid, "Escape");
+    EXPECT_EQ(WaitFor(pid, 20000), 0);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
+}
+
+// With SDL's dummy driver (what the other tests use) the music library starts and plays
+// into nothing; the program runs and ends as usual.
+TEST_F(MusicProgram, DummyAudioIsHarmless)
+{
+    pid_t pid = StartProgram(dir, nullptr, x.strName, "dummy");
+    std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
+    if (wid.empty()) {
+        WaitFor(pid, 1);
+        FAIL() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
+    }
+    sleep(2);
+    PressKey(x.strName, wid, "Escape");
+    EXPECT_EQ(WaitFor(pid, 20000), 0);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
+}
+
+// No usable audio device: the library's SDL driver fails to open, the program says so and ends
+// without crashing.
+TEST_F(MusicProgram, MissingAudioDeviceIsReportedNotFatal)
+{
+    pid_t pid = StartProgram(dir, nullptr, x.strName, "no-such-audio-driver");
+    EXPECT_EQ(WaitFor(pid, 30000), 0);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    EXPECT_NE(out.find("Could not init sound: "), std::string::npos) << out;
+}
+
+}  // namespace
