@@ -486,6 +486,9 @@ int KOR_InitLowLevelAPI(const char* strCaption)
 
     KOR_LowLevelAPI_InitDualCoreQueue();
 
+    // Without an X display SDL would fall back to drawing in the terminal; the library needs a
+    // window, so unless a driver is named only X11 is tried and a missing display fails here.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
         printf("Could not start SDL: %s\n", SDL_GetError());
         return KOR_ERROR;

@@ -1,0 +1,376 @@
+// test_player.cpp -- the demo player: the part table and the frame loop in process, and the real
+// program started from its command line, each windowed run on a private X server and ended with
+// the quit key.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "kor_lowLevel.h"
+#include "kor_tinymenu_vol.h"
+#include "main.h"
+#include "main_music.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The frame loop in process, with recording parts and a demo clock held at a chosen time.
+
+struct PAINT_CALL {
+    int part;
+    u32 tInPart, duration;
+    int displayMode;
+};
+std::vector<PAINT_CALL> s_calls;
+
+int PaintA(u32 t, u32 d, int m)
+{
+    s_calls.push_back({0, t, d, m});
+    return 0;
+}
+int PaintB(u32 t, u32 d, int m)
+{
+    s_calls.push_back({1, t, d, m});
+    return 1;
+}
+int ResetNothing()
+{
+    return 1;
+}
+
+// While the clock's pause mark is set the demo clock reads mark - start, whatever the time.
+void HoldDemoTime(u32 t)
+{
+    g_TMV_ABSOLUTE_TIMER_START_PAUSE = 0x40000000;
+    g_TMV_ABSOLUTE_TIMER_START = 0x40000000 - t;
+}
+
+class FrameLoop : public ::testing::Test {
+protected:
+    DP_PART parts[2];
+    u32 prev = 0;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla by Korvalune"), KOR_OK);
+        KOR_TMV_Vol_Initialize(1, 0);
+        KOR_TMV_TinyMenu_Initialize(1, 0);
+        KOR_TMV_Vol_GetVolume();  // the start's pending change is taken, as by the music start
+        DP_PART real[2];
+        KOR_Player_FillPartTable(real);
+        // The real timeline with recording paints.
+        parts[0] = {real[0].ulStartTime, real[0].ulEndTime, ResetNothing, PaintA};
+        parts[1] = {real[1].ulStartTime, real[1].ulEndTime, ResetNothing, PaintB};
+        s_calls.clear();
+    }
+    void TearDown() override { KOR_FreeLowLevelAPI(1); }
+};
+
+TEST(PartTable, HoldsTheTimeline)
+{
+    DP_PART p[KOR_PART_COUNT];
+    KOR_Player_FillPartTable(p);
+    EXPECT_EQ(p[0].ulStartTime, 0u);
+    EXPECT_EQ(p[0].ulEndTime, 10100u);
+    EXPECT_EQ(p[1].ulStartTime, 10100u);
+    EXPECT_EQ(p[1].ulEndTime, 196600u);
+    for (const DP_PART& e : p) {
+        EXPECT_NE(e.pfnReset, nullptr);
+        EXPECT_NE(e.pfnPaint, nullptr);
+    }
+    EXPECT_NE(p[0].pfnPaint, p[1].pfnPaint);
+}
+
+TEST_F(FrameLoop, PaintsThePartWhoseWindowHoldsTheTime)
+{
+    struct Case { u32 t; int part; u32 tInPart, duration; int goOn; };
+    for (Case c : {Case{0, 0, 0, 10100, 1}, Case{10099, 0, 10099, 10100, 1}, Case{10100, 1, 0, 186500, 1},
+                   Case{196599, 1, 186499, 186500, 1}, Case{196600, -1, 0, 0, 0}, Case{900000, -1, 0, 0, 0}}) {
+        s_calls.clear();
+        HoldDemoTime(c.t);
+        int goOn = KOR_Player_FramePass(parts, 2, DISPLAY_MODE_LCD, &prev);
+        EXPECT_EQ(goOn, c.goOn) << "t " << c.t;
+        if (c.part < 0) {
+            EXPECT_TRUE(s_calls.empty()) << "t " << c.t;
+            continue;
+        }
+        ASSERT_EQ(s_calls.size(), 1u) << "t " << c.t;
+        EXPECT_EQ(s_calls[0].part, c.part) << "t " << c.t;
+        EXPECT_EQ(s_calls[0].tInPart, c.tInPart) << "t " << c.t;
+        EXPECT_EQ(s_calls[0].duration, c.duration) << "t " << c.t;
+        EXPECT_EQ(s_calls[0].displayMode, (int)DISPLAY_MODE_LCD) << "t " << c.t;
+    }
+}
+
+TEST_F(FrameLoop, OpenMenuPaintsNothingAndExitEndsTheLoop)
+{
+    HoldDemoTime(5000);
+    g_TMV_TINYMENU_STATE = TMV_TINYMENU_STATE_OPEN;
+    EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 1);
+    EXPECT_TRUE(s_calls.empty());
+    g_TMV_TINYMENU_STATE = TMV_TINYMENU_STATE_EXIT;
+    EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 0);
+    EXPECT_TRUE(s_calls.empty());
+}
+
+TEST_F(FrameLoop, QuitKeyEndsThePassBeforeThePartsAndKeepsThePreviousButtons)
+{
+    HoldDemoTime(5000);
+    prev = 0x1234;
+    // The input reads one event a frame, and its first read drops what is queued when it stops
+    // taking mouse motion: do that first, so the key is the one event waiting.
+    SDL_Event ev = {};
+    SDL_PumpEvents();
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    while (SDL_PollEvent(&ev))
+        ;
+    ev = {};
+    ev.type = SDL_KEYDOWN;
+    ev.key.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&ev), 0);
+    EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 0);
+    EXPECT_TRUE(s_calls.empty());
+    EXPECT_EQ(prev, 0x1234u);
+}
+
+TEST_F(FrameLoop, ButtonsOfThePassBecomeThePreviousButtons)
+{
+    HoldDemoTime(5000);
+    prev = 0x1234;
+    EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 1);
+    EXPECT_EQ(prev, 0u);  // no key held
+    ASSERT_EQ(s_calls.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program.
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string MakeTempDir()
+{
+    char tmpl[] = "/tmp/kor_player_XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "";
+}
+
+bool HaveProgram(const char* name)
+{
+    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
+    return system(cmd.c_str()) == 0;
+}
+
+// Waits for the child up to the limit; kills it when it does not end. -1000 when killed.
+int WaitFor(pid_t pid, int limitMs)
+{
+    for (int waited = 0; waited < limitMs; waited += 20) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1000;
+}
+
+// Starts the program in dir with its standard output and error in files there.
+pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args, const std::string& display)
+{
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (chdir(dir.c_str()) != 0)
+        _exit(120);
+    if (display.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    std::string prog = KOR_BINARY_DIR "/Zyla_Korvalune";
+    argv.push_back(prog.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(prog.c_str(), argv.data());
+    _exit(121);
+}
+
+// A private X server for one test, so that the window found is this program's own.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n > 0)
+            m_display = ":" + std::string(buf, strcspn(buf, "\n"));
+    }
+    ~PrivateDisplay()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// Runs a shell command on the display; its first output line.
+std::string OnDisplay(const std::string& display, const std::string& cmd)
+{
+    std::string full = "DISPLAY=" + display + " " + cmd + " 2>/dev/null";
+    FILE* p = popen(full.c_str(), "r");
+    if (!p)
+        return "";
+    char line[256] = {};
+    if (!fgets(line, sizeof line, p))
+        line[0] = 0;
+    pclose(p);
+    return std::string(line, strcspn(line, "\n"));
+}
+
+// Starts the demo on a private display, lets it run a few seconds and ends it with Escape.
+struct RUN_RESULT {
+    int status;
+    std::string out;
+    bool windowFound;
+};
+RUN_RESULT RunAndQuit(const std::string& dir, const std::vector<std::string>& args)
+{
+    PrivateDisplay display;
+    EXPECT_FALSE(display.Name().empty()) << "no X server";
+    pid_t pid = StartProgram(dir, args, display.Name());
+    std::string wid = OnDisplay(display.Name(), "timeout 20 xdotool search --sync --name '^Zyla by Korvalune$'");
+    if (!wid.empty()) {
+        sleep(2);  // a few seconds of the demo itself
+        OnDisplay(display.Name(), "xdotool key --window " + wid + " Escape");
+    }
+    int status = WaitFor(pid, 20000);
+    return {status, ReadFile(dir + "/stdout.txt"), !wid.empty()};
+}
+
+const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]\n";
+
+TEST(Program, HelpPrintsExactlyItsLinesWithoutStartingSDL)
+{
+    // No display at all: the help must not need one.
+    std::string dir = MakeTempDir();
+    pid_t pid = StartProgram(dir, {"/?"}, "");
+    EXPECT_EQ(WaitFor(pid, 10000), 0);
+    EXPECT_EQ(ReadFile(dir + "/stdout.txt"),
+              std::string(USAGE) + "  /?       HELP (this note)\n  /music   Extract music module to disk.\n\n");
+    EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "");
+}
+
+TEST(Program, WithoutADisplayItSaysSoAndFails)
+{
+    std::string dir = MakeTempDir();
+    pid_t pid = StartProgram(dir, {}, ":987654");
+    int status = WaitFor(pid, 10000);
+    EXPECT_NE(status, 0);
+    EXPECT_GT(status, 0) << "ended by a signal";
+    std::string out = ReadFile(dir + "/stdout.txt");
+    EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
+    EXPECT_NE(out.find("Could not start the display"), std::string::npos) << out;
+}
+
+TEST(Program, RunsUntilTheQuitKeyAndExitsCleanly)
+{
+    if (!HaveProgram("xdotool") || !HaveProgram("Xvfb"))
+        GTEST_SKIP() << "xdotool or Xvfb missing";
+    std::string dir = MakeTempDir();
+    RUN_RESULT r = RunAndQuit(dir, {});
+    EXPECT_TRUE(r.windowFound);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(std::string(USAGE) + "Hardware GP2X Library v1.01\n", 0), 0u) << r.out;
+}
+
+TEST(Program, OtherArgumentsAreIgnored)
+{
+    if (!HaveProgram("xdotool") || !HaveProgram("Xvfb"))
+        GTEST_SKIP() << "xdotool or Xvfb missing";
+    // Lower case, a trailing blank, or the option second: the demo runs and writes no file.
+    for (std::vector<std::string> args : {std::vector<std::string>{"/music"}, std::vector<std::string>{"/MUSIC "},
+                                          std::vector<std::string>{"x", "/MUSIC"}}) {
+        std::string dir = MakeTempDir();
+        RUN_RESULT r = RunAndQuit(dir, args);
+        EXPECT_TRUE(r.windowFound) << args[0];
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.out.find("Enjoy"), std::string::npos) << r.out;
+        struct stat st;
+        EXPECT_NE(stat((dir + "/Ripple Cloud.it").c_str(), &st), 0) << args[0];
+    }
+}
+
+TEST(Program, MusicOptionWritesTheModuleAndEnds)
+{
+    if (!HaveProgram("Xvfb"))
+        GTEST_SKIP() << "Xvfb missing";
+    PrivateDisplay display;
+    std::string dir = MakeTempDir();
+    pid_t pid = StartProgram(dir, {"/MUSIC"}, display.Name());
+    EXPECT_EQ(WaitFor(pid, 20000), 0);
+    EXPECT_EQ(ReadFile(dir + "/stdout.txt"), std::string(USAGE) + "Hardware GP2X Library v1.01\nMusic ripped -- Enjoy!!!\n");
+    std::string file = ReadFile(dir + "/Ripple Cloud.it");
+    ASSERT_EQ(file.size(), 205065u);
+    EXPECT_EQ(file, std::string((const char*)g_MUSIC_MAIN, 205065));
+}
+
+TEST(Program, MusicOptionThatCannotWriteFailsWithItsMessage)
+{
+    if (!HaveProgram("Xvfb"))
+        GTEST_SKIP() << "Xvfb missing";
+    PrivateDisplay display;
+    std::string dir = MakeTempDir();
+    // A directory of the module's name cannot be opened as a file, even by root.
+    ASSERT_EQ(mkdir((dir + "/Ripple Cloud.it").c_str(), 0755), 0);
+    pid_t pid = StartProgram(dir, {"/MUSIC"}, display.Name());
+    EXPECT_EQ(WaitFor(pid, 20000), 255);  // exit(-1)
+    std::string out = ReadFile(dir + "/stdout.txt");
+    EXPECT_NE(out.find("Error: could not write on disk.\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Enjoy"), std::string::npos) << out;
+}
+
+}  // namespace
