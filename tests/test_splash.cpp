@@ -74,7 +74,7 @@ TEST(ColorStrip, EmptyAndOffStripBandsDrawNothing)
 {
     const COLORSTRIP_KEY white[2] = {{0, 0xFFFFFF}, {10000, 0xFFFFFF}};
     struct Case { int start, width; };
-    for (Case c : {Case{100, 0}, Case{kLen - 1, 50}, Case{kLen + 20, 50}, Case{0, 0}}) {
+    for (Case c : {Case{100, 0}, Case{kLen - 1, 50}, Case{kLen + 20, 50}, Case{3, 0}}) {
         STRIP s(kLen * 3, 0);
         KOR_DP_SplashKor_DrawColorStrip(s.data(), kLen, c.start, c.width, white, 2);
         EXPECT_EQ(s, STRIP(kLen * 3, 0)) << "start " << c.start << " width " << c.width;
@@ -82,6 +82,10 @@ TEST(ColorStrip, EmptyAndOffStripBandsDrawNothing)
     STRIP s(kLen * 3, 0);
     KOR_DP_SplashKor_DrawColorStrip(s.data(), kLen, 10, 100, white, -1);
     EXPECT_EQ(s, STRIP(kLen * 3, 0)) << "negative key count";
+    // An empty band left of entry n - 1 still gets its closing fade from the last key's colour.
+    KOR_DP_SplashKor_DrawColorStrip(s.data(), kLen, 0, 0, white, 2);
+    EXPECT_EQ(Entry(s, 0), (KOR_TEST_BGR{255, 255, 255}));
+    EXPECT_EQ(Entry(s, 1), (KOR_TEST_BGR{0, 0, 0})) << "two keys: the fade ends at entry 1";
 }
 
 TEST(ColorStrip, BandPartlyLeftOfEntryZeroKeepsItsTrueRamp)
@@ -304,7 +308,7 @@ protected:
     void SetUp() override
     {
         SplashVideo::SetUp();
-        memset(g_GP2X_VIDEO_BASE_PTR + KOR_SPLASH_FB_OFFSET, 0x5A, KOR_SPLASH_FB_CLEAR_BYTES);
+        memset(g_GP2X_VIDEO_BASE_PTR + KOR_SPLASH_FB_OFFSET, 0x5A, KOR_SPLASH_FB_CLEAR_BYTES + 16);
         KOR_DP_SplashKor_Init(0);
     }
     u16 Fb(int row, int col, int stride) const

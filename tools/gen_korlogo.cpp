@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     // stream's; the letters are shifted so that the first pixel of row 2 is at its column.
     static SWASH S;
     BuildSwash(&S);
-    int bestCost = 1 << 30;
+    int bestCost = 1 << 30, bestT = 1;
     double bestW = 0;
     // The full search over baselines and weights takes a few seconds; the build searches only
     // the thresholds at the weight and baseline it found (KORLOGO_SEARCH=1 repeats it).
@@ -373,6 +373,7 @@ int main(int argc, char** argv)
             if (c < bestCost) {
                 bestCost = c;
                 bestW = w;
+                bestT = t;
                 bestBaseline = s_dBaseline;
                 bestR = R;
                 std::memcpy(bestInk, ink, sizeof ink);
@@ -395,8 +396,10 @@ int main(int argc, char** argv)
         }
         if (run) tok.push_back((u16)run);
         run = 0;
-        int cover = std::max<int>(bestR.cover[p], 1);
-        int I = (int)std::lround(bestR.shade[p] * std::sqrt(cover / (double)kSamples));
+        // The coverage above the threshold spreads over the whole intensity range, so that the
+        // faintest kept edge is 1 and a covered pixel takes its full shade.
+        double f = (bestR.cover[p] - bestT + 1.0) / (kSamples - bestT + 1.0);
+        int I = (int)std::lround(bestR.shade[p] * std::pow(std::clamp(f, 0.0, 1.0), 0.75));
         I = std::clamp(I, 1, 15);
         int cls = kClassOfRegion[bestR.owner[p]];
         tok.push_back((u16)(I << 12 | cls << 8 | bestR.base[p]));
@@ -406,7 +409,7 @@ int main(int argc, char** argv)
 
     // Every property the consumers rely on, checked by decoding the stream as the part does.
     int nPixels = 0, nSkips = 0, longest = 0, pos = 0, minRow = kH, maxRow = -1;
-    int maxIdx = 0, minCol = kW, maxCol = -1;
+    int maxIdx = 0, minCol = kW, maxCol = -1, minI = 15, maxI = 0;
     bool classUsed[16] = {};
     for (size_t i = 0; i + 1 < tok.size(); i++) {
         u16 t = tok[i];
@@ -422,6 +425,7 @@ int main(int argc, char** argv)
         GEN_CHECK(I >= 1 && I <= 15, "intensity %d", I);
         GEN_CHECK(cls >= 6 && cls <= 15, "class %d", cls);
         classUsed[cls] = true;
+        minI = std::min(minI, I), maxI = std::max(maxI, I);
         maxIdx = std::max<int>(maxIdx, (int)(((base + offs[cls]) * 85u) >> 8));
         int row = pos / kW, col = pos % kW;
         minRow = std::min(minRow, row), maxRow = std::max(maxRow, row);
@@ -437,6 +441,7 @@ int main(int argc, char** argv)
     GEN_CHECK(pos == kPositions, "covers %d positions", pos);
     GEN_CHECK(minRow == kFirstInkRow && maxRow == kLastInkRow, "rows %d..%d", minRow, maxRow);
     GEN_CHECK(minCol == 0 && maxCol == kW - 1, "columns %d..%d", minCol, maxCol);
+    GEN_CHECK(minI == 1 && maxI == 15, "intensities %d..%d", minI, maxI);
     GEN_CHECK(maxIdx == 460, "strip reads reach entry %d", maxIdx);
     for (int c = 6; c <= 15; c++) GEN_CHECK(classUsed[c], "class %d unused", c);
     GEN_CHECK((int)tok.size() * 2 <= kStoredBytes, "stream of %zu tokens does not fit", tok.size());
