@@ -31,6 +31,32 @@ enum : u32 {
 void Compute_Mipmap(u32** levels, u32* out, const u32* src, int srcW, int srcH, int n, int minW,
                     int maxW, int minH, int maxH);
 
+// One slot of the ball cube: home position (fixed) and the face colour it shows (0..5).
+typedef struct {
+    s32 x, y, z, face;
+} RUBIC_SLOT;
+
+// One slice turn of the cube's script.
+typedef struct {
+    s32 lDelay;         // ms to wait after the previous turn ended
+    s32 lAxis;          // 0 about Y, 1 about X, 2 about Z
+    s32 lLayer;         // 0 the negative slice, 1 the middle, 2 the positive
+    s32 lQuarterTurns;  // signed, 900 tenths of a degree each
+    s32 lDuration;      // ms
+} RUBIC_INS;
+
+enum : u32 { RUBIC_SLOTS = 54, RUBIC_TURNS = 5 };
+extern const RUBIC_INS g_RubicScript[RUBIC_TURNS];
+
+// Builds the 54 slots at their home positions with their own faces, and their slice masks.
+void Rubic_BuildCube(RUBIC_SLOT slots[RUBIC_SLOTS], u16 mask[RUBIC_SLOTS]);
+// Moves the faces of the slice that a finished turn carried round; positions stay at home.
+void Rubic_RemapTurn(RUBIC_SLOT slots[RUBIC_SLOTS], const u16 mask[RUBIC_SLOTS], const RUBIC_INS* pTurn);
+// The cube as the scene keeps it (home positions and the faces the turns produced so far), and
+// the index of its next turn (RUBIC_TURNS when the script is done).
+const RUBIC_SLOT* Rubic_GetCube();
+int Rubic_GetTurnIndex();
+
 // Ball cube, for the main part's time t (41500..61499).
 void Draw_3DBalls2(u32* frame, int t);
 // Orders records whose third i32 is the depth: 1 when the first lies farther, -1 nearer, 0 equal.
@@ -51,3 +77,6 @@ void Draw_CheckerDistorsion(u32* frame, int t);
 
 // Gear room, t in ms from 0.
 void Draw_Gears(u32* frame, int t);
+// Its curtain depth (rows at the top and at the bottom) and the room column at frame column 0.
+int Gears_CurtainDepth(int t);
+int Gears_WindowColumn(int t);

@@ -53,7 +53,7 @@ static inline int GenClose(GEN_OUT* out)
 
 static inline void GenWriteU32(GEN_OUT* out, const char* strName, const uint32_t* p, size_t n)
 {
-    std::fprintf(out->pFile, "alignas(4) const u32 %s[%zu] = {", strName, n);
+    std::fprintf(out->pFile, "const u32 %s[%zu] = {", strName, n);
     for (size_t i = 0; i < n; i++)
         std::fprintf(out->pFile, "%s0x%08X,", (i % 8) ? "" : "\n", (unsigned)p[i]);
     std::fprintf(out->pFile, "\n};\n");
