@@ -208,21 +208,44 @@ TEST(TVMap, WholeMapsKeepTheirRangesAndEndWhereTheyShould) {
     }
 }
 
-// Whether a tap's green and blue weights fit a blue gain of (223 * g) >> 8 (at least 40), g being
-// the column's green gain: some brightness b gives both weights.
-static bool FitsLowerHalfBlue(const TV_TAP& t, s32 g)
+// The colour gains of a tap: green by column, red and blue by row, then the mask's green boost
+// with its spill into red and blue. The brightness is the one unknown: the tap's three weights
+// must all come from one brightness b in 0..255 (weight = (b * gain) >> 8, blue keeping only
+// the high byte of its product).
+struct Gains { s32 g, rd, bl; };
+
+Gains ExpectedGains(const s32* S, u32 w, u32 h, u32 x, u32 y, bool bSaturatedBlue)
 {
-    s32 bl = std::max(40, (223 * g) >> 8);
+    u32 n = y * (w / 2) + x / 2;
+    s32 g = std::min(255, ((S[x * 4096 / (2 * w)] * 254) >> 16) + 32);
+    s32 rd = ((S[y * 4096 / (2 * h)] * 222) >> 16) + 32;
+    u32 q = y * 262144 / h;
+    if (bSaturatedBlue)
+        q = std::min(q, 131071u);
+    s32 bl = std::max(40, ((((S[q & 4095] << 6) >> 16) + 191) * g) >> 8);
+    if ((y & (n >> 1)) != 0)
+        g = (g * 67) >> 6;
+    if (g > 255) {
+        rd += g - 255;
+        bl += g - 255;
+        g = 255;
+    }
+    return {g, std::min(rd, 255), std::min(bl, 255)};
+}
+
+bool FitsOneBrightness(const TV_TAP& t, Gains k)
+{
     for (s32 b = 0; b <= 255; b++)
-        if (((g * b) >> 8) == (s32)(t.w1 & 0xFF) && ((b * bl) >> 8) == (s32)((t.w1 >> 8) & 0xFF))
+        if (((k.g * b) >> 8) == (s32)(t.w1 & 0xFF) && ((b * k.rd) >> 8) == (s32)(t.w0 & 0xFF) &&
+            ((b * k.bl) >> 8) == (s32)((t.w1 >> 8) & 0xFF))
             return true;
     return false;
 }
 
-TEST(TVMap, LowerHalfTakesTheSaturatedBlueGain) {
+TEST(TVMap, WeightsFollowTheRowAndColumnGains) {
     // The blue index of the lower half is a quotient of 2^17 and more: it saturates at 131071,
-    // index 4095, and every row there takes the gain (223 * g) >> 8. On the upper half the gain
-    // follows the sine from row to row.
+    // index 4095, so every row there takes the gain (223 * g) >> 8. An exact division would
+    // give other weights there.
     for (Size s : kSizes) {
         Blocks b;
         DUALCORE_SHARED_MEM* p = b.mem();
@@ -230,22 +253,20 @@ TEST(TVMap, LowerHalfTakesTheSaturatedBlueGain) {
         SetSize(p, s.w, s.h);
         BuildTVMap940(p);
         const s32* S = p->lSinTable;
-        u32 ulUpperMisfits = 0;
-        for (u32 y = 0; y < s.h; y++) {
+        u32 ulExactFits = 0, ulSpills = 0;
+        for (u32 y = 0; y < s.h; y++)
             for (u32 x = 0; x < s.w; x += 2) {
-                u32 n = y * (s.w / 2) + x / 2;
-                if ((y & (n >> 1)) != 0)
-                    continue;  // the mask changed green there
-                s32 g = std::min(255, ((S[x * 4096 / (2 * s.w)] * 254) >> 16) + 32);
-                for (const TV_TAP& t : {p->TVMap[n].tapA, p->TVMap[n].tapB}) {
-                    if (y >= s.h / 2)
-                        ASSERT_TRUE(FitsLowerHalfBlue(t, g)) << s.w << "x" << s.h << " x " << x << " y " << y;
-                    else
-                        ulUpperMisfits += !FitsLowerHalfBlue(t, g);
+                Gains k = ExpectedGains(S, s.w, s.h, x, y, true);
+                ulSpills += k.rd > ExpectedGains(S, s.w, s.h, 0, y, true).rd;
+                const TV_MAP_ENTRY& e = p->TVMap[y * (s.w / 2) + x / 2];
+                for (const TV_TAP& t : {e.tapA, e.tapB}) {
+                    ASSERT_TRUE(FitsOneBrightness(t, k)) << s.w << "x" << s.h << " x " << x << " y " << y;
+                    if (y > s.h / 2)
+                        ulExactFits += FitsOneBrightness(t, ExpectedGains(S, s.w, s.h, x, y, false));
                 }
             }
-        }
-        EXPECT_GT(ulUpperMisfits, 1000u) << s.w << "x" << s.h;
+        EXPECT_LT(ulExactFits, s.w * s.h / 4) << s.w << "x" << s.h;
+        EXPECT_GT(ulSpills, 0u) << "no pair spilled green: " << s.w << "x" << s.h;
     }
 }
 
