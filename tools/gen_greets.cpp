@@ -197,7 +197,7 @@ typedef struct {
 } HEADLINE_LINE;
 
 static const HEADLINE_LINE s_HEADLINE[] = {
-    {"KORVALUNE", 2.15}, {"SENDS", 2.0}, {"WARM", 3.4}, {"GREETINGS", 2.25}, {"ACROSS THE", 1.75}, {"SEVEN SEAS", 2.0},
+    {"KORVALUNE", 2.15}, {"SENDS", 1.7}, {"WARM", 3.0}, {"GREETINGS", 2.25}, {"ACROSS THE", 1.6}, {"SEVEN SEAS", 1.8},
 };
 
 static std::vector<GEN_SEGMENT> s_HeadlineSegs;
@@ -205,12 +205,14 @@ static double s_HeadlineStroke;
 
 static void LayoutHeadline()
 {
-    const double spacing = 1.2, gap = 6.5;
+    // Centred on row 50: the front wave band covers the rows from about 100 on.
+    const double spacing = 1.2, gap = 4.5;
     double h = 0;
     for (const HEADLINE_LINE& l : s_HEADLINE)
         h += 6 * l.scale + gap;
     h -= gap;
-    double y = (120 - h) / 2;
+    double y = 50 - h / 2;
+    GEN_CHECK(y >= 1 && y + h <= 99, "headline spans rows %.1f..%.1f", y, y + h);
     for (const HEADLINE_LINE& l : s_HEADLINE) {
         const double w = GenTextUnits(l.text, spacing) * l.scale;
         GEN_CHECK(w <= 101, "headline line %s is %.1f wide", l.text, w);
