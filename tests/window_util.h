@@ -9,6 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +20,75 @@
 #include <string>
 #include <vector>
 
+// Starts a virtual X server of the test program's own and points DISPLAY at it, so that the
+// pointer and the keyboard focus are the program's alone while other test programs run beside it.
+// The server picks a free display itself and tells it once it accepts connections. Returns its
+// process id, or 0 (DISPLAY unchanged) when there is no Xvfb.
+static inline pid_t KOR_TestStartPrivateX()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return 0;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        char strFd[16];
+        snprintf(strFd, sizeof strFd, "%d", fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", strFd, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               "-noreset", (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return 0;
+    }
+    char strNum[32] = {};
+    size_t n = 0;
+    pollfd pfd = {fds[0], POLLIN, 0};
+    while (n < sizeof strNum - 1 && poll(&pfd, 1, 10000) > 0) {
+        ssize_t got = read(fds[0], strNum + n, sizeof strNum - 1 - n);
+        if (got <= 0)
+            break;
+        n += (size_t)got;
+        if (strchr(strNum, '\n'))
+            break;
+    }
+    close(fds[0]);
+    if (n == 0 || !strchr(strNum, '\n')) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    char strDisplay[40];
+    snprintf(strDisplay, sizeof strDisplay, ":%d", atoi(strNum));
+    setenv("DISPLAY", strDisplay, 1);
+    return pid;
+}
+
 // The library is started once for the whole test program: the window stays open throughout.
+// With bPrivateX the program gets an X server of its own (pointer and keyboard tests).
 class KOR_TestLibraryEnv : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_EQ(KOR_InitLowLevelAPI("Zyla window test"), KOR_OK); }
-    void TearDown() override { KOR_FreeLowLevelAPI(0); }
+    explicit KOR_TestLibraryEnv(bool bPrivateX = false) : m_bPrivateX(bPrivateX) {}
+    void SetUp() override
+    {
+        if (m_bPrivateX)
+            m_pidX = KOR_TestStartPrivateX();
+        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla window test"), KOR_OK);
+    }
+    void TearDown() override
+    {
+        KOR_FreeLowLevelAPI(0);
+        if (m_pidX > 0) {
+            kill(m_pidX, SIGTERM);
+            waitpid(m_pidX, nullptr, 0);
+        }
+    }
+
+private:
+    bool m_bPrivateX;
+    pid_t m_pidX = 0;
 };
 
 // Puts every layer back into its plain state in the LCD mode at the given depth: only the RGB
