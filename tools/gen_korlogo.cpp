@@ -30,9 +30,10 @@ constexpr int kClassOfRegion[kLetters + 1] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6
 constexpr int kSwashMaxBase = 226;     // class 6 keeps its strip reads at or below entry 460
 
 // Lettering: cap height between these lines, italic shear, advance gap between letters.
-// The baseline is one of the searched parameters; the cap line stays just inside row 2.
-constexpr double kCapTop = 2.25;
-constexpr double kChosenBaseline = 34.0, kChosenWeight = 4.2;
+// The baseline is one of the searched parameters; the cap line lies in row 3, and only the K's
+// flourish rises into row 2.
+constexpr double kCapTop = 3.25;
+constexpr double kChosenBaseline = 34.25, kChosenWeight = 3.5;
 double s_dBaseline = 34.5, s_dCapH = s_dBaseline - kCapTop;
 constexpr double kSlant = 0.21, kGap = 4.5;
 constexpr double kLetterWidth[9] = {27, 31, 27, 29, 29, 22, 28, 28, 24};
@@ -102,7 +103,7 @@ void BuildLetters(double w, LETTER* L, double xStart)
         switch (i) {
         case 0:  // K
             seg(rs, rs, rs, H - rs, rs);
-            seg(W - rh, H - rh, 2 * rs, 0.36 * H, rh);
+            seg(W + 2.0, H + 1.2 - rh, 2 * rs, 0.36 * H, rh);  // the arm's flourish
             seg(0.40 * W, 0.58 * H, W - rd, rd, rd);
             break;
         case 1:  // O
@@ -153,8 +154,8 @@ void BuildLetters(double w, LETTER* L, double xStart)
 void SwashAt(double x, double* pyc, double* ph)
 {
     double t = x / kW;
-    *pyc = 37.9 - 1.2 * t - 0.5 * std::sin(M_PI * t);
-    *ph = 0.45 + 0.8 * std::pow(std::sin(M_PI * std::min(1.0, t * 1.25)), 1.3) * (1.0 - 0.5 * t);
+    *pyc = 38.1 - 2.0 * t - 0.3 * std::sin(M_PI * t);
+    *ph = 0.45 + 0.95 * std::pow(std::sin(M_PI * std::min(1.0, t * 1.25)), 1.3) * (1.0 - 0.5 * t);
 }
 
 typedef struct {
@@ -356,17 +357,23 @@ int main(int argc, char** argv)
     for (int iw = 0; iw <= (bFull ? 30 : 0); iw++) {
         s_dBaseline = bFull ? 33.5 + 0.25 * ib : kChosenBaseline;
         s_dCapH = s_dBaseline - kCapTop;
-        double w = bFull ? 3.5 + 0.1 * iw : kChosenWeight;
-        Render(w, 0.0, S, kFirstInkRow + 1, &R);
-        int first = -1;
-        for (int x = 0; x < kW && first < 0; x++)
-            for (int y = 0; y <= kFirstInkRow; y++)
-                if (R.cover[y * kW + x] && R.owner[y * kW + x] != kSwash) { first = x; break; }
-        GEN_CHECK(first >= 0, "letters do not reach the top row");
-        Render(w, kFirstInkCol - first, S, kH, &R);
+        double w = bFull ? 2.8 + 0.1 * iw : kChosenWeight;
+        // Where the flourish's tip first shows in row 2 depends on the threshold, and so does
+        // the shift that puts it at its column.
+        static RENDER top;
+        Render(w, 0.0, S, kFirstInkRow + 1, &top);
+        int shift = 1 << 30;
         for (int t = 1; t <= 48; t++) {
+            int first = -1;
+            for (int p = 0; p < (kFirstInkRow + 1) * kW && first < 0; p++)
+                if (top.cover[p] >= t) first = p;
+            if (first < kFirstInkRow * kW) continue;  // nothing, or ink above row 2
+            int want = kFirstInkCol - (first - kFirstInkRow * kW);
+            if (want != shift) {
+                shift = want;
+                Render(w, shift, S, kH, &R);
+            }
             Threshold(R, t, ink);
-            for (int p = 0; p <= kFirstInkRow * kW + kFirstInkCol - 1; p++) ink[p] = 0;
             SHAPE s = Measure(ink);
             if (s.firstInk != kFirstInkRow * kW + kFirstInkCol) continue;
             int c = Cost(s);
@@ -385,6 +392,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "korlogo: weight %.1f, baseline %.2f: %d pixels, %d skips before settling\n",
                  bestW, bestBaseline, before.pixels, before.skips);
     Settle(bestR, bestInk);
+    // The LCD shows columns 20..339 only: the whole word must lie inside them.
+    for (int p = 0; p < kPositions; p++)
+        if (bestInk[p] && bestR.owner[p] != kSwash)
+            GEN_CHECK(p % kW >= 20 && p % kW <= 339, "letter ink at column %d", p % kW);
 
     // Encode.
     std::vector<u16> tok;
