@@ -232,7 +232,7 @@ public:
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                    (char*)nullptr);
             _exit(127);
         }
