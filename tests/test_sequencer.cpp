@@ -15,6 +15,13 @@
 #include <cstring>
 #include <vector>
 
+// The X library keeps a few strings of its own for the life of the program: not ours to report
+// under the leak checker (read only in sanitizer builds).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\nleak:libSDL-1.2.so\n";
+}
+
 namespace {
 
 const int FW = 160, FH = 120;
