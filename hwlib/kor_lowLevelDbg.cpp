@@ -96,23 +96,15 @@ int KOR_DbgColor(u32 foreground, u32 background)
 // Blending: the console colour weighted by 1, 3/4, 1/2 or 1/4 plus the old pixel by the rest,
 // every term a shifted and masked copy so that no channel carries into its neighbour.
 
-static u16 KOR_DbgBlend16(int level, u16 c, u16 old)
+// The half and quarter masks keep each channel's shifted bits inside the channel: 0x7BEF and
+// 0x39E7 for an RGB565 pixel, 0x7F and 0x3F for one byte of a 24-bit pixel.
+static u32 KOR_DbgBlend(int level, u32 c, u32 old, u32 half, u32 quarter)
 {
     switch (level) {
     case 0: return c;
-    case 1: return (u16)(((c >> 1) & 0x7BEF) + ((c >> 2) & 0x39E7) + ((old >> 2) & 0x39E7));
-    case 2: return (u16)(((c >> 1) & 0x7BEF) + ((old >> 1) & 0x7BEF));
-    default: return (u16)(((c >> 2) & 0x39E7) + ((old >> 1) & 0x7BEF) + ((old >> 2) & 0x39E7));
-    }
-}
-
-static u8 KOR_DbgBlend8(int level, u8 c, u8 old)
-{
-    switch (level) {
-    case 0: return c;
-    case 1: return (u8)(((c >> 1) & 0x7F) + ((c >> 2) & 0x3F) + ((old >> 2) & 0x3F));
-    case 2: return (u8)(((c >> 1) & 0x7F) + ((old >> 1) & 0x7F));
-    default: return (u8)(((c >> 2) & 0x3F) + ((old >> 1) & 0x7F) + ((old >> 2) & 0x3F));
+    case 1: return ((c >> 1) & half) + ((c >> 2) & quarter) + ((old >> 2) & quarter);
+    case 2: return ((c >> 1) & half) + ((old >> 1) & half);
+    default: return ((c >> 2) & quarter) + ((old >> 1) & half) + ((old >> 2) & quarter);
     }
 }
 
@@ -137,16 +129,16 @@ static void KOR_DbgPutPixel(const KOR_DBG_TARGET& t, int x, int y, int colour)
     case 16: {
         u16 old;
         memcpy(&old, t.pBase + 2 * i, 2);
-        u16 v = KOR_DbgBlend16(t.nLevel, g_ulKOR_DBG_COLOR_TABLE16[colour], old);
+        u16 v = (u16)KOR_DbgBlend(t.nLevel, g_ulKOR_DBG_COLOR_TABLE16[colour], old, 0x7BEF, 0x39E7);
         memcpy(t.pBase + 2 * i, &v, 2);
         break;
     }
     default: {
         u8* p = t.pBase + 3 * i;
         const u32 c = g_ulKOR_DBG_COLOR_TABLE32[colour];
-        p[0] = KOR_DbgBlend8(t.nLevel, (u8)c, p[0]);
-        p[1] = KOR_DbgBlend8(t.nLevel, (u8)(c >> 8), p[1]);
-        p[2] = KOR_DbgBlend8(t.nLevel, (u8)(c >> 16), p[2]);
+        p[0] = (u8)KOR_DbgBlend(t.nLevel, c & 0xFF, p[0], 0x7F, 0x3F);
+        p[1] = (u8)KOR_DbgBlend(t.nLevel, (c >> 8) & 0xFF, p[1], 0x7F, 0x3F);
+        p[2] = (u8)KOR_DbgBlend(t.nLevel, (c >> 16) & 0xFF, p[2], 0x7F, 0x3F);
         break;
     }
     }
