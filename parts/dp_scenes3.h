@@ -8,6 +8,9 @@ void Draw_Greetings(u32* frame, int t);
 // One wave band: a crest of rectified cosine arches at top, outlined in black and filled with
 // colour to the bottom of the frame.
 void Draw_Wave(u32* frame, int t, int phase, int top, int amplitude, int period, u32 colour);
+// Where ship nShip (0: A, between bands 0 and 1; 1: B, between bands 2 and 3) is at sea time s
+// (scene time - 8000): its centre column and the SHIP frame of its lap.
+void KOR_DP_Greetings_ShipPosition(int nShip, int s, int* pX, int* pFrame);
 // Widths in pixels of the eight greeted names in BMP_GREETS.
 extern const int nGreetWidth[8];
 // Sky colours of rows 0..58, top first.

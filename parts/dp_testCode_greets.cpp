@@ -34,8 +34,9 @@ typedef struct {
 static const SHIP_LAPS s_SHIP_A = {340, 25, -100, 1, {360, 360, 340}};
 static const SHIP_LAPS s_SHIP_B = {260, 20, -132, 0, {400, 402, 410}};
 
-static void ShipPosition(const SHIP_LAPS* pLaps, int s, int* pX, int* pFrame)
+void KOR_DP_Greetings_ShipPosition(int nShip, int s, int* pX, int* pFrame)
 {
+    const SHIP_LAPS* pLaps = nShip == 0 ? &s_SHIP_A : &s_SHIP_B;
     int x = pLaps->nStartX - s / pLaps->nDivisor;
     int lap = 0;
     while (x < pLaps->nLeaveX && lap < 3)
@@ -197,8 +198,8 @@ static void GreetsSea(u32* frame, int t)
         GreetsName(frame, t, k, c0, c1);
 
     int xa, fa, xb, fb;
-    ShipPosition(&s_SHIP_A, s, &xa, &fa);
-    ShipPosition(&s_SHIP_B, s, &xb, &fb);
+    KOR_DP_Greetings_ShipPosition(0, s, &xa, &fa);
+    KOR_DP_Greetings_ShipPosition(1, s, &xb, &fb);
 
     for (int i = 0; i < 5; i++) {
         GreetsBand(frame, t, i, d[i]);
