@@ -19,33 +19,42 @@ const char* const PROGRAM = KOR_BINARY_DIR "/Zyla_Korvalune";
 const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]";
 constexpr size_t BYTES_PER_SECOND = 44100 * 4;  // 16-bit stereo at the desktop's mixing rate
 
-// An X server of the test's own: the window found is this program's, and keys reach it.
+// An X server of the test's own: the window found is this program's, and keys reach it. Other
+// test programs start servers of their own at the same time, so the number is one that no server
+// holds, neither by lock file nor by socket, taken from a range far above the usual ones.
 struct PRIVATE_X {
     pid_t pid = -1;
     std::string strName;
 };
 
+bool DisplayNumberInUse(int n)
+{
+    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (access(lock.c_str(), F_OK) == 0 || access(sock.c_str(), F_OK) == 0)
+        return true;
+    std::string net = MusicTestReadFile("/proc/net/unix");
+    return net.find("@" + sock + "\n") != std::string::npos;
+}
+
 PRIVATE_X StartX()
 {
     PRIVATE_X x;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return x;
-    x.pid = fork();
-    if (x.pid == 0) {
-        close(fds[0]);
-        int nul = open("/dev/null", O_WRONLY);
-        dup2(nul, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               (char*)nullptr);
-        _exit(127);
+    for (int i = 0; i < 50 && x.strName.empty(); i++) {
+        int n = 300 + (int)((getpid() * 7 + i * 13) % 600);
+        if (DisplayNumberInUse(n))
+            continue;
+        x.strName = ":" + std::to_string(n);
+        x.pid = fork();
+        if (x.pid == 0) {
+            int nul = open("/dev/null", O_WRONLY);
+            dup2(nul, 1);
+            dup2(nul, 2);
+            execlp("Xvfb", "Xvfb", x.strName.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
     }
-    close(fds[1]);
-    char buf[32] = {};
-    if (read(fds[0], buf, sizeof buf - 1) > 0)
-        x.strName = ":" + std::string(buf, strcspn(buf, "\n"));
-    close(fds[0]);
     return x;
 }
 
@@ -71,6 +80,14 @@ pid_t StartProgram(const std::string& dir, const char* arg, const std::string& d
     setenv("SDL_AUDIODRIVER", audio, 1);
     setenv("SDL_DISKAUDIOFILE", (dir + "/capture.raw").c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "20", 1);  // about one buffer's time: close to real time
+    // In the sanitizer build, what the X and SDL libraries keep for the process's lifetime is not
+    // ours to report; without this the leak report would end the program with status 1.
+    FILE* supp = fopen("lsan.supp", "w");
+    if (supp) {
+        fputs("leak:libX11.so\nleak:libSDL-1.2.so\n", supp);
+        fclose(supp);
+        setenv("LSAN_OPTIONS", "suppressions=lsan.supp:print_suppressions=0", 1);
+    }
     int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -161,6 +178,14 @@ protected:
         ASSERT_TRUE(HaveTools()) << "needs " << PROGRAM << ", Xvfb and xdotool";
         x = StartX();
         ASSERT_FALSE(x.strName.empty()) << "no X server";
+        // Ready means a client can connect, which may come a moment after the number is known.
+        bool bReady = false;
+        for (int i = 0; i < 100 && !bReady; i++) {
+            bReady = !XTool(x.strName, "getdisplaygeometry").empty();
+            if (!bReady)
+                usleep(50000);
+        }
+        ASSERT_TRUE(bReady) << "X server " << x.strName << " takes no client";
         dir = MusicTestTempDir();
     }
     void TearDown() override
@@ -243,8 +268,9 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
     EXPECT_GT(again.nPeak, 300) << "Play resumes the music";
 
     PressKey(x.strName, wid, "Escape");
-    EXPECT_EQ(WaitFor(pid, 20000), 0);
-    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    int status = WaitFor(pid, 20000);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
+    EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
 }
 
@@ -260,8 +286,9 @@ TEST_F(MusicProgram, DummyAudioIsHarmless)
     }
     sleep(2);
     PressKey(x.strName, wid, "Escape");
-    EXPECT_EQ(WaitFor(pid, 20000), 0);
-    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    int status = WaitFor(pid, 20000);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
+    EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
 }
 
@@ -270,8 +297,9 @@ TEST_F(MusicProgram, DummyAudioIsHarmless)
 TEST_F(MusicProgram, MissingAudioDeviceIsReportedNotFatal)
 {
     pid_t pid = StartProgram(dir, nullptr, x.strName, "no-such-audio-driver");
-    EXPECT_EQ(WaitFor(pid, 30000), 0);
-    std::string out = MusicTestReadFile(dir + "/stdout.txt");
+    int status = WaitFor(pid, 30000);
+    std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
+    EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Could not init sound: "), std::string::npos) << out;
 }
 
