@@ -305,8 +305,9 @@ TEST(KorQsort, OddRecordSizesAndEmptyInput) {
     });
     for (int i = 1; i < 7; i++) {
         EXPECT_LE(bytes[(i - 1) * 3], bytes[i * 3]);
-        if (bytes[(i - 1) * 3] == bytes[i * 3])
+        if (bytes[(i - 1) * 3] == bytes[i * 3]) {
             EXPECT_LT(bytes[(i - 1) * 3 + 1], bytes[i * 3 + 1]) << "equal keys keep their order";
+        }
         EXPECT_EQ(bytes[i * 3 + 2], 0xEE);
     }
     int untouched = 42;
