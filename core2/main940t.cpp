@@ -22,6 +22,11 @@ static inline s32 Mul940(s32 a, s32 b)
     return (s32)((u32)a * (u32)b);
 }
 
+static inline s32 Add940(s32 a, s32 b)
+{
+    return (s32)((u32)a + (u32)b);
+}
+
 // The 17 restoring steps shared by Div940 and Mod940: subtracts b << s from a whenever it is not
 // greater, for s = 16 down to 0; *pA keeps what remains. The comparison is signed, so a negative
 // divisor (and a quotient of 2^17 or more) subtracts at every step: the quotient saturates.
@@ -121,18 +126,19 @@ static inline TV_TAP Tap940(const s32* S, s32 W, s32 H, s32 m, s32 x, s32 y, s32
     s32 Y = Div940(ys, H);
 
     // Curvature of the screen: a cubic in X, then each axis bent by the other.
-    s32 X1 = DIV8_940(2 * (3 * X + DivINTFL940(DivINTFL940(X * X) * X)));
-    s32 Y1 = DivINTFL940((DIV8_940(DivINTFL940(X1 * X1)) + 4096) * Y);
-    s32 X2 = DivINTFL940(DivINTFL940((DIV8_940(DivINTFL940(Y1 * Y1)) + 4096) * X1) * 3776);
-    s32 Y2 = DivINTFL940(Y1 * 4304);
+    s32 X1 = DIV8_940(2 * (3 * X + DivINTFL940(Mul940(DivINTFL940(Mul940(X, X)), X))));
+    s32 Y1 = DivINTFL940(Mul940(DIV8_940(DivINTFL940(Mul940(X1, X1))) + 4096, Y));
+    s32 X2 = DivINTFL940(
+        Mul940(DivINTFL940(Mul940(DIV8_940(DivINTFL940(Mul940(Y1, Y1))) + 4096, X1)), 3776));
+    s32 Y2 = DivINTFL940(Mul940(Y1, 4304));
 
     // Brightness falls with the distance from the centre (>> 8 floors).
-    s32 r = ((Y2 * Y2) >> 8) * 364 + ((X2 * X2) >> 8) * 140;
-    s32 d = (DivINTFL940(r) * 230 + 0x1A000) >> 8;
+    s32 r = Add940(Mul940(Mul940(Y2, Y2) >> 8, 364), Mul940(Mul940(X2, X2) >> 8, 140));
+    s32 d = Add940(Mul940(DivINTFL940(r), 230), 0x1A000) >> 8;
     s32 b = Div940(0x100000, d);
 
-    s32 col = Div940(DivINTFL940(((X2 + 4096) >> 1) * W) * 159, W - 1);
-    s32 row = Div940(DivINTFL940(H * ((Y2 + 4096) >> 1)) * 119, H - 1);
+    s32 col = Div940(Mul940(DivINTFL940(Mul940((X2 + 4096) >> 1, W)), 159), W - 1);
+    s32 row = Div940(Mul940(DivINTFL940(Mul940(H, (Y2 + 4096) >> 1)), 119), H - 1);
     // Rows beyond the picture are mirrored back into it, a little darker.
     if (row > 119) {
         row = 238 - row;
@@ -146,10 +152,10 @@ static inline TV_TAP Tap940(const s32* S, s32 W, s32 H, s32 m, s32 x, s32 y, s32
     else if (b > 255)
         b = 255;
 
-    s32 g = ((S[Div940(Shl940(x, 12), 2 * W) & 4095] * 254) >> 16) + 32;
+    s32 g = ((S[Div940(Shl940(x, 12), Mul940(2, W)) & 4095] * 254) >> 16) + 32;
     if (g > 255)
         g = 255;
-    s32 rd = ((S[Div940(Shl940(y, 12), 2 * H) & 4095] * 222) >> 16) + 32;
+    s32 rd = ((S[Div940(Shl940(y, 12), Mul940(2, H)) & 4095] * 222) >> 16) + 32;
     // On the lower half this quotient saturates at 131071 (index 4095): the tint is kept as the
     // console shows it.
     s32 bl = ((((S[Div940(Shl940(y, 18), H) & 4095] << 6) >> 16) + 191) * g) >> 8;
@@ -179,7 +185,7 @@ static inline TV_TAP Tap940(const s32* S, s32 W, s32 H, s32 m, s32 x, s32 y, s32
 
     s32 c = col > 159 ? 159 : col < 0 ? 0 : col;
     TV_TAP tap;
-    tap.w0 = (u32)(row * 160 + c) << 8 | (u32)((b * rd) >> 8);
+    tap.w0 = (u32)Add940(Mul940(row, 160), c) << 8 | (u32)((b * rd) >> 8);
     tap.w1 = ((u32)(b * bl) & 0xFF00) | (u32)((g * b) >> 8);
     return tap;
 }
@@ -189,14 +195,15 @@ void BuildTVMap940(DUALCORE_SHARED_MEM* pMem)
     s32 W = (s32)pMem->ulWidth;
     s32 H = (s32)pMem->ulHeight;
     const s32* S = pMem->lSinTable;
-    if (H <= 0)
+    // Without rows, or without a pair in a row, there is nothing to write.
+    if (H <= 0 || W <= 0)
         return;
     // The LCD picture samples the middle 320 of 360 virtual columns.
     s32 m = W == 320 ? 20 : 0;
     // The pair counter runs on across rows: it is the entry's index, and the mask uses it.
     s32 n = 0;
     for (s32 y = 0; y < H; y++) {
-        s32 rowShift = ((S[Div940(Shl940((H >> 1) + y, 12), H) & 4095] * 12288) >> 16) + 416;
+        s32 rowShift = ((S[Div940(Shl940(Add940(H >> 1, y), 12), H) & 4095] * 12288) >> 16) + 416;
         for (s32 x = 0; x < W; x += 2) {
             // An output size beyond the largest the map holds stops at the map's end.
             if (n >= (s32)TV_MAP_MAX_ENTRIES)

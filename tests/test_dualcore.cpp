@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -340,6 +341,8 @@ TEST_F(Queue, DoneFlagPublishesTheFrameToTheMainThread) {
 
 // The library's own shutdown: it must wait for the thread before it frees the shared memory.
 TEST(DualCoreLibrary, FreeWaitsForTheCommandInProgress) {
+    // The window plays no part here: SDL's dummy video keeps the test off the X server.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(KOR_InitLowLevelAPI("queue test"), KOR_OK);
     KOR_LowLevelAPI_SetDualCoreRunner([](int cmd) {
         s_bStarted = true;
