@@ -7,11 +7,9 @@
 #include "kor_lowLevel.h"
 #include "main940t.h"
 #include "main_trig.h"
+#include "scene_util.h"
 #include "xray.h"
-#include <SDL.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -43,16 +41,7 @@ std::vector<u32> Queued()
 // The second processor finishing its command.
 void Done() { Mem()->ulCmdDone = 1; }
 
-class LibraryEnv : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla sequencer test"), KOR_OK);
-        precalc_sincos();
-    }
-    void TearDown() override { KOR_FreeLowLevelAPI(0); }
-};
-[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new LibraryEnv);
+[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new KOR_SceneLibraryEnv);
 
 class Sequencer : public ::testing::Test {
 protected:
@@ -352,62 +341,14 @@ TEST(TestRoutines, BlurFilterShowsAGreyPatternInBufferZero) {
         ASSERT_EQ(fb[x], fb[8]) << x;
 }
 
-namespace {
-
-// One frame of the dump: 320x240, rows top to bottom, 3 bytes blue, green, red.
-std::vector<u8> ReadDump(const std::string& path)
-{
-    std::vector<u8> pix;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return pix;
-    std::vector<u8> file(54 + 320 * 240 * 3);
-    size_t n = fread(file.data(), 1, file.size(), f);
-    fclose(f);
-    if (n != file.size() || file[0] != 'B' || file[1] != 'M')
-        return pix;
-    pix.resize(320 * 240 * 3);
-    for (int r = 0; r < 240; r++)  // stored bottom-up
-        memcpy(&pix[r * 960], &file[54 + (239 - r) * 960], 960);
-    return pix;
-}
-
-// Plays the part with the real emulation thread until the picture drawn at part time t is on
-// screen, then composes the window once with the dump armed and reads the dump back.
-std::vector<u8> ShownAt(u32 t, const std::string& prefix)
-{
-    for (u32 k = 0; k < 3; k++) {
-        for (int wait = 0; wait < 2000 && Mem()->ulCmdDone == 0; wait++)
-            SDL_Delay(1);
-        EXPECT_EQ(KOR_DP_TestCode_Paint(t + 16 * k, 186500, DISPLAY_MODE_LCD), 1) << "second processor stuck";
-    }
-    const int id = g_nDiskWriteFrameID;
-    KOR_SaveOnDisk(1, prefix.c_str());
-    KOR_LowLevelAPI_SoftRender();
-    KOR_SaveOnDisk(0, prefix.c_str());
-    char name[512];
-    snprintf(name, sizeof(name), "%s_%.6d.bmp", prefix.c_str(), id);
-    std::vector<u8> pix = ReadDump(name);
-    remove(name);
-    return pix;
-}
-
-}  // namespace
-
 // Last, since it starts the emulation thread: the frames that reach the screen during the
 // opening of the part, through the second processor, the compositor and the frame dump.
 TEST(RealFrames, DumpsShowTheNoiseTheMonitorAndTheTerminal) {
-    char dir[] = "/tmp/kor_seq_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string prefix = std::string(dir) + "/frame";
-    KOR_SetDisplayMode(DISPLAY_MODE_LCD, 16);
-    KOR_LowLevelAPI_InitDualCoreQueue();
-    KOR_DP_TestCode_Reset();
-    KOR_DP_TestCode_Init(DISPLAY_MODE_LCD);
-    ASSERT_EQ(KOR_DualCoreStart(nullptr, 0), KOR_OK);
+    KOR_RealFrames real;
+    ASSERT_TRUE(real.started());
 
     // Noise: grey, and every output pixel pair differs from its neighbours.
-    std::vector<u8> noise = ShownAt(1003, prefix);
+    std::vector<u8> noise = real.shownAt(1003);
     ASSERT_EQ(noise.size(), 320u * 240u * 3u);
     long jumps = 0, colourful = 0;
     for (int r = 0; r < 240; r++)
@@ -420,7 +361,7 @@ TEST(RealFrames, DumpsShowTheNoiseTheMonitorAndTheTerminal) {
     EXPECT_LT(colourful, 240 * 159 / 20) << "the noise is grey";
 
     // The monitor, doubled 2x2 without the TV filter: each picture pixel in four screen pixels.
-    std::vector<u8> crt = ShownAt(4500, prefix);
+    std::vector<u8> crt = real.shownAt(4500);
     ASSERT_EQ(crt.size(), 320u * 240u * 3u);
     int close = 0;
     for (int y = 0; y < 120; y++)
@@ -438,7 +379,7 @@ TEST(RealFrames, DumpsShowTheNoiseTheMonitorAndTheTerminal) {
     EXPECT_GT(close, 160 * 120 * 9 / 10) << "the CRT picture expected";
 
     // The terminal: mostly blue, with light text in the rows of KORVALUNE (cell row 5).
-    std::vector<u8> term = ShownAt(9000, prefix);
+    std::vector<u8> term = real.shownAt(9000);
     ASSERT_EQ(term.size(), 320u * 240u * 3u);
     int blue = 0, light = 0;
     for (int i = 0; i < 320 * 240; i++) {
@@ -452,8 +393,4 @@ TEST(RealFrames, DumpsShowTheNoiseTheMonitorAndTheTerminal) {
         }
     EXPECT_GT(blue, 320 * 240 * 3 / 4);
     EXPECT_GT(light, 100);
-
-    KOR_DualCoreStop();
-    KOR_LowLevelAPI_InitDualCoreQueue();
-    rmdir(dir);
 }
