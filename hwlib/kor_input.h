@@ -3,6 +3,10 @@
 #pragma once
 #include "kor_types.h"
 
+// Keeps mouse movements out of the host's event queue (the pointer is read from its state);
+// desktop only.
+void KOR_LowLevelAPI_IgnoreMouseMotion();
+
 // Reads at most one host event; desktop only (the two readers below are built on it).
 u32 KOR_WinReadSDLEvent(u32 bButtons, u32* state, u16* type, u16* code, u32* value);
 

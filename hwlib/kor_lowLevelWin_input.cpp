@@ -86,6 +86,16 @@ static const KOR_LINUX_KEY* KOR_LowLevelAPI_LinuxKey(u32 ulSym)
     return nullptr;
 }
 
+void KOR_LowLevelAPI_IgnoreMouseMotion()
+{
+    // Every mouse movement would take a place in the queue, where the reader takes one event a
+    // frame: key releases and the quit request would lag far behind. The pointer is read from
+    // the mouse state instead. Setting the state flushes the queue, so it is set once per host
+    // start-up only.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) != SDL_IGNORE)
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
+
 u32 KOR_WinReadSDLEvent(u32 bButtons, u32* state, u16* type, u16* code, u32* value)
 {
     static u32 bReadGP2XMode = 1;
@@ -94,12 +104,7 @@ u32 KOR_WinReadSDLEvent(u32 bButtons, u32* state, u16* type, u16* code, u32* val
     static u16 usLastType = 0, usLastCode = 0;
     static u32 unLastValue = 0;
 
-    // Every mouse movement would take a place in the queue, where the reader takes one event a
-    // frame: key releases and the quit request would lag far behind. The pointer is read from
-    // the mouse state instead. Setting the state flushes the queue, so it is set once per host
-    // start-up only.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY) != SDL_IGNORE)
-        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    KOR_LowLevelAPI_IgnoreMouseMotion();
 
     SDL_Event ev;
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&ev)) {

@@ -113,6 +113,7 @@ void KOR_LowLevelAPI_Present()
             memmove(pWindow + r * nPitch, pWindow + r * 3 * W, (size_t)(3 * W));
     } else {
         KOR_LowLevelAPI_PlaceScreen(pWindow, nPitch);
+        KOR_LowLevelAPI_IgnoreMouseMotion();
         SDL_PumpEvents();
         int x = -1, y = -1;
         const u8 ucMouse = SDL_GetMouseState(&x, &y);

@@ -133,16 +133,28 @@ static inline unsigned long KOR_TestWindowId()
     return (unsigned long)info.info.x11.window;
 }
 
-// Runs xdotool with the arguments; "%W" in the format is not special: pass the window id.
+// The window manager's frame of it: the window that takes the keyboard focus and the close request.
+static inline unsigned long KOR_TestFrameWindowId()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0)
+        return 0;
+    return (unsigned long)info.info.x11.wmwindow;
+}
+
+// Runs xdotool with the arguments made from the format.
 static inline int KOR_TestXdo(const char* strFormat, ...)
 {
-    char strArgs[512], strCmd[600];
-    va_list ap;
+    va_list ap, ap2;
     va_start(ap, strFormat);
-    vsnprintf(strArgs, sizeof strArgs, strFormat, ap);
+    va_copy(ap2, ap);
+    int n = vsnprintf(nullptr, 0, strFormat, ap);
     va_end(ap);
-    snprintf(strCmd, sizeof strCmd, "xdotool %s >/dev/null 2>&1", strArgs);
-    return system(strCmd);
+    std::string strArgs(n > 0 ? (size_t)n : 0, ' ');
+    vsnprintf(strArgs.data(), strArgs.size() + 1, strFormat, ap2);
+    va_end(ap2);
+    return system(("xdotool " + strArgs + " >/dev/null 2>&1").c_str());
 }
 
 static inline bool KOR_TestHaveXdo()
