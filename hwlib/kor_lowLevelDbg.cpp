@@ -39,6 +39,8 @@ int KOR_DbgClrScr(u32 border, u32 background)
 // Prints already formatted text at the print position.
 static void KOR_DbgPutText(const char* str)
 {
+    if (!*str)
+        return;
     int p = g_nKOR_DBG_CURPOS;
     if (p < 0)  // only a direct store into the global can get here; never index before the grid
         p = 0;

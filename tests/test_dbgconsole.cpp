@@ -219,16 +219,19 @@ TEST_F(DbgConsole, LayoutFollowsTheDisplaySize)
         EXPECT_EQ(px(c.left + cw, c.top), 0x0015) << where << ": the next cell is empty";
         EXPECT_EQ(px(right - 1, bottom - 1), 0xFFFF) << where;
         EXPECT_EQ(px(right - cw, bottom - ch), 0xFFFF) << where;
-        if (c.top > 0)
+        if (c.top > 0) {
             EXPECT_EQ(px(c.left, c.top - 1), 0x045F) << where << ": top band";
-        if (bottom < c.h)
+        }
+        if (bottom < c.h) {
             EXPECT_EQ(px(c.left, bottom), 0x045F) << where << ": bottom band";
+        }
         if (c.left > 0) {
             EXPECT_EQ(px(c.left - 1, c.top), 0x045F) << where << ": left margin";
             EXPECT_EQ(px(right, c.top), 0x045F) << where << ": right margin";
         }
-        if (c.cols < 40)
+        if (c.cols < 40) {
             EXPECT_EQ(px(c.left, c.top + ch + 4), 0x0015) << where << ": columns past the picture";
+        }
         EXPECT_EQ(px(c.w - 1, c.h - 1), c.h > bottom ? 0x045F : 0xFFFF) << where;
     }
 }

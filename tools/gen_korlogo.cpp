@@ -1,5 +1,5 @@
-// gen_korlogo.cpp -- draws the production's signature, the word KORVALUNE in bold italic
-// capitals over a tapering underline swash, and encodes it as the opening logo's run-length
+// gen_korlogo.cpp -- draws the production's signature, the word KORVALUNE in pen-drawn italic
+// capitals with a flourish on the K, over a tapering underline swash, and encodes it as the opening logo's run-length
 // token stream. Each pixel carries its letter's colour class, a base that runs across the letter
 // (so that the part's colour bands sweep over it) and an intensity from its anti-aliased
 // coverage. The player's timing and the stream's consumers rely on the stream's exact shape
@@ -33,7 +33,7 @@ constexpr int kSwashMaxBase = 226;     // class 6 keeps its strip reads at or be
 // The baseline is one of the searched parameters; the cap line lies in row 3, and only the K's
 // flourish rises into row 2.
 constexpr double kCapTop = 3.25;
-constexpr double kChosenBaseline = 34.25, kChosenWeight = 3.5;
+constexpr double kChosenBaseline = 34.25, kChosenWeight = 3.5;  // found by the full search
 double s_dBaseline = 34.5, s_dCapH = s_dBaseline - kCapTop;
 constexpr double kSlant = 0.21, kGap = 4.5;
 constexpr double kLetterWidth[9] = {27, 31, 27, 29, 29, 22, 28, 28, 24};
@@ -150,7 +150,7 @@ void BuildLetters(double w, LETTER* L, double xStart)
 }
 
 // The underline swash: a shallow curve from the bottom left corner up to the right edge, thick
-// in the first third and tapering to a blunt point at both edges of the logo.
+// before the middle and tapering to a blunt point at both edges of the logo.
 void SwashAt(double x, double* pyc, double* ph)
 {
     double t = x / kW;
@@ -162,7 +162,7 @@ typedef struct {
     u8 cover[kPositions];   // inside samples, 0..64
     u8 owner[kPositions];   // region: letters 0..8, swash 9
     u8 base[kPositions];
-    u8 shade[kPositions];   // intensity at full coverage, 8..15
+    u8 shade[kPositions];   // intensity at full coverage, 11..15
 } RENDER;
 
 // Centre line and half thickness of the swash at every sample column.
