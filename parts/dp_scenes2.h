@@ -59,6 +59,8 @@ int Rubic_GetTurnIndex();
 
 // Ball cube, for the main part's time t (41500..61499).
 void Draw_3DBalls2(u32* frame, int t);
+// Index of the ball level (in a set of 28) for a ball at depth z: nearer balls get larger ones.
+int Balls_LevelForDepth(int z);
 // Orders records whose third i32 is the depth: 1 when the first lies farther, -1 nearer, 0 equal.
 int comparator_3dballs(const void* a, const void* b);
 // Sky and perspective floor over the whole frame.

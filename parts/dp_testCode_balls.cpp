@@ -76,8 +76,7 @@ void Draw_Mipmap(u32* frame, int W, int H, u32** levels, int level, int cx, int 
     DrawLevelAt(frame, W, H, lev, cx - (((int)lev[0] + 1) >> 1), cy - (((int)lev[1] + 1) >> 1));
 }
 
-// The level of a ball at depth z: a nearer ball (smaller z) gets a larger level.
-static int BallLevel(int z)
+int Balls_LevelForDepth(int z)
 {
     int L = 25 * z + 36864;
     if (L < 1)
@@ -97,7 +96,7 @@ static void DrawBallsFarToNear(u32* frame, const s32* rec, int n, int nInts)
         const s32* b = rec + i * nInts;
         const int face = nInts > 3 ? b[3] : 0;
         u32** levels = (u32**)pMem->BallMipLevels[face];
-        const u32* lev = levels[BallLevel(b[2])];
+        const u32* lev = levels[Balls_LevelForDepth(b[2])];
         const int x0 = b[0] + 80 - (((int)lev[0] + 1) >> 1);
         const int y0 = b[1] + 60 - (((int)lev[1] + 1) >> 1);
         DrawLevelAt(frame, FRAME_W, FRAME_H, lev, x0, y0);

@@ -327,8 +327,8 @@ typedef struct {
 } LAMP;
 
 static const LAMP s_LAMPS[] = {
-    {36, 34, {1.0, 0.62, 0.25}},  {150, 30, {1.0, 0.66, 0.30}}, {262, 74, {0.30, 1.00, 0.40}},
-    {318, 32, {1.0, 0.64, 0.28}}, {446, 36, {1.0, 0.30, 0.20}}, {200, 96, {1.0, 0.85, 0.2}},
+    {36, 34, {1.0, 0.62, 0.25}},  {150, 30, {1.0, 0.66, 0.30}}, {236, 38, {0.30, 1.00, 0.40}},
+    {318, 32, {1.0, 0.64, 0.28}}, {446, 36, {1.0, 0.30, 0.20}},
 };
 
 // Control panels with dials and indicator lights: x0, y0, x1, y1.
@@ -486,18 +486,19 @@ static RGB RoomFloor(double x, double y, RGB c)
     return Scale(f, 0.8 + 0.2 * (120 - y) / 14.0);
 }
 
-// The lamps: a caged bulb and the glow it throws on everything behind the gears.
+// The lamps: a caged bulb on a wall plate and the glow it throws on everything behind the gears.
 static RGB RoomLamps(double x, double y, RGB c)
 {
     for (const LAMP& l : s_LAMPS) {
         double dx = x - l.x, dy = y - l.y, d = std::hypot(dx, dy);
-        double glow = 0.55 * std::exp(-d * d / (2 * 18.0 * 18.0));
-        c = {c.r + glow * l.colour.r * 0.6, c.g + glow * l.colour.g * 0.6, c.b + glow * l.colour.b * 0.6};
-        if (d < 3.6) {
-            // The cage's wires across the bulb.
-            if (d > 2.9 || std::fabs(dx) < 0.35 || std::fabs(dy) < 0.35)
-                return {0.15, 0.14, 0.12};
-            return Mix(l.colour, RGB{1, 1, 0.95}, Clamp(1.2 - d / 2.5, 0, 1));
+        double glow = 0.75 * std::exp(-d * d / (2 * 20.0 * 20.0));
+        c = {c.r + glow * l.colour.r * 0.55, c.g + glow * l.colour.g * 0.55, c.b + glow * l.colour.b * 0.55};
+        if (d < 5.2) {
+            if (d > 4.4)
+                return {0.12, 0.11, 0.10};  // the cage's ring
+            if (std::fabs(dx) < 0.3 || std::fabs(dy) < 0.3)
+                return Scale(l.colour, 0.45);  // its wires across the bulb
+            return Mix(l.colour, RGB{1.0, 1.0, 0.92}, Clamp(1.3 - d / 3.2, 0, 1));
         }
     }
     return c;
@@ -535,6 +536,26 @@ static void DrawRoom(uint8_t* bgr)
         }
 }
 
+// The room must read as a room behind the gears in every window the scene pans over: shaded,
+// neither flat nor washed out, with lit lamps.
+static void CheckRoom(const uint8_t* bgr)
+{
+    for (int s = 0; s <= 320; s += 40) {
+        double sum = 0, sum2 = 0;
+        int lit = 0;
+        for (int y = 0; y < ROOM_H; y++)
+            for (int x = s; x < s + 160; x++) {
+                const uint8_t* p = bgr + 3 * (y * ROOM_W + x);
+                double l = 0.11 * p[0] + 0.59 * p[1] + 0.30 * p[2];
+                sum += l, sum2 += l * l;
+                lit += l > 200;
+            }
+        double n = 160.0 * ROOM_H, mean = sum / n, sd = std::sqrt(sum2 / n - mean * mean);
+        GEN_CHECK(mean > 35 && mean < 140 && sd > 18, "room window at %d: mean %.1f, spread %.1f", s, mean, sd);
+        GEN_CHECK(lit > 20, "room window at %d has no light", s);
+    }
+}
+
 #ifndef GEN_GEARS_NO_MAIN
 int main(int argc, char** argv)
 {
@@ -557,6 +578,7 @@ int main(int argc, char** argv)
     }
     static uint8_t room[ROOM_W * ROOM_H * 3];
     DrawRoom(room);
+    CheckRoom(room);
     GenWriteU8(&out, "BMP_GEARSROOM", room, sizeof room);
     return GenClose(&out);
 }
