@@ -28,12 +28,12 @@ typedef struct {
 enum { SH_7, SH_9, SH_13, SH_13B, SH_19, SH_31, SH_COUNT };
 
 static GEAR_SHAPE s_SHAPES[SH_COUNT] = {
-    {"GEAR7", 7, 24, 10.92, 6.74, 0.082, 0.201, 0.005, {0.72, 0.74, 0.78}, 0, 3.6},
-    {"GEAR9", 9, 32, 14.55, 10.39, 0.101, 0.255, 0.924, {0.80, 0.64, 0.28}, 0, 4.6},
-    {"GEAR13", 13, 40, 19.26, 15.09, 0.143, 0.374, 0.857, {0.66, 0.70, 0.76}, 5, 5.2},
-    {"GEAR13B", 13, 40, 19.43, 15.29, 0.173, 0.364, 0.847, {0.78, 0.48, 0.30}, 5, 5.2},
-    {"GEAR19", 19, 52, 25.39, 21.21, 0.113, 0.264, 0.137, {0.82, 0.66, 0.30}, 6, 6.0},
-    {"GEAR31", 31, 80, 38.82, 34.63, 0.138, 0.342, 0.213, {0.60, 0.54, 0.46}, 6, 8.0},
+    {"GEAR7", 7, 24, 10.81, 6.73, 0.082, 0.212, 0.009, {0.72, 0.74, 0.78}, 0, 3.6},
+    {"GEAR9", 9, 32, 14.30, 10.11, 0.111, 0.254, 0.912, {0.80, 0.64, 0.28}, 0, 4.6},
+    {"GEAR13", 13, 40, 19.48, 15.50, 0.151, 0.380, 0.838, {0.66, 0.70, 0.76}, 5, 5.2},
+    {"GEAR13B", 13, 40, 19.30, 15.48, 0.155, 0.376, 0.851, {0.78, 0.48, 0.30}, 5, 5.2},
+    {"GEAR19", 19, 52, 25.48, 21.34, 0.115, 0.274, 0.149, {0.82, 0.66, 0.30}, 6, 6.0},
+    {"GEAR31", 31, 80, 38.76, 34.62, 0.143, 0.363, 0.218, {0.60, 0.54, 0.46}, 6, 8.0},
 };
 
 // The scene's gear train: room centre, angle numerator sign*g + offset over the period, and the
@@ -88,7 +88,7 @@ static void GearClockRange(int* pMin, int* pMax)
     }
 }
 
-constexpr double MESH_MIN_CLEARANCE = 0.05, MESH_MIN_ENGAGE = 1.5;  // pixels
+constexpr double MESH_MIN_CLEARANCE = 0.15, MESH_MIN_ENGAGE = 1.5;  // pixels
 
 typedef struct {
     double dClear;   // smallest radial gap between the two outlines (negative: they collide)
