@@ -184,15 +184,7 @@ protected:
     MODULE* pModule = nullptr;
     void SetUp() override
     {
-        g_pMainMusic = g_MUSIC_MAIN;
-        g_nMainMusicLength = 205065;
-        PrepareMainMusicMREADER();
-        MusicTestRegister();
-        md_device = MikMod_DriverFromAlias((CHAR*)"nosound");
-        md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
-        md_mixfreq = 44100;
-        MikMod_InitThreads();
-        ASSERT_EQ(MikMod_Init(""), 0) << MikMod_strerror(MikMod_errno);
+        ASSERT_EQ(MusicTestInit("nosound"), 0) << MikMod_strerror(MikMod_errno);
         pModule = Player_LoadGeneric(&g_MainMusic, 16, 0);
     }
     void TearDown() override

@@ -188,6 +188,25 @@ protected:
         ASSERT_TRUE(bReady) << "X server " << x.strName << " takes no client";
         dir = MusicTestTempDir();
     }
+    // The program's window; when there is none, the program is ended and the test fails.
+    std::string Window(pid_t pid)
+    {
+        std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
+        if (wid.empty()) {
+            WaitFor(pid, 1);
+            ADD_FAILURE() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
+        }
+        return wid;
+    }
+    // Escape ends the demo; it must end cleanly, with its music having started.
+    void QuitCleanly(pid_t pid, const std::string& wid)
+    {
+        PressKey(x.strName, wid, "Escape");
+        int status = WaitFor(pid, 20000);
+        std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
+    }
     void TearDown() override
     {
         StopX(&x);
@@ -239,11 +258,9 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
 {
     const std::string capture = dir + "/capture.raw";
     pid_t pid = StartProgram(dir, nullptr, x.strName, "disk");
-    std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
-    if (wid.empty()) {
-        WaitFor(pid, 1);
-        FAIL() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
-    }
+    std::string wid = Window(pid);
+    if (wid.empty())
+        return;
     bool bPlayed = WaitForSize(capture, 3 * BYTES_PER_SECOND, 30000);
     std::string raw = MusicTestReadFile(capture);
     LEVEL playing = Level(raw, BYTES_PER_SECOND / 2, raw.size());
@@ -267,11 +284,7 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
     LEVEL again = Level(raw, resumed, resumed + 2 * BYTES_PER_SECOND);
     EXPECT_GT(again.nPeak, 300) << "Play resumes the music";
 
-    PressKey(x.strName, wid, "Escape");
-    int status = WaitFor(pid, 20000);
-    std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
+    QuitCleanly(pid, wid);
 }
 
 // With SDL's dummy driver (what the other tests use) the music library starts and plays
@@ -279,17 +292,11 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
 TEST_F(MusicProgram, DummyAudioIsHarmless)
 {
     pid_t pid = StartProgram(dir, nullptr, x.strName, "dummy");
-    std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
-    if (wid.empty()) {
-        WaitFor(pid, 1);
-        FAIL() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
-    }
+    std::string wid = Window(pid);
+    if (wid.empty())
+        return;
     sleep(2);
-    PressKey(x.strName, wid, "Escape");
-    int status = WaitFor(pid, 20000);
-    std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
+    QuitCleanly(pid, wid);
 }
 
 // No usable audio device: the library's SDL driver fails to open, the program says so and ends

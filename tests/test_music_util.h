@@ -68,6 +68,22 @@ static inline void MusicTestRegister()
     s_bDone = true;
 }
 
+// The library set up as the player sets it up, with the named driver in place of the host's:
+// the reader on the embedded module, 16-bit stereo software mixing at 44,100 Hz. Returns what
+// MikMod_Init returns.
+static inline int MusicTestInit(const char* strDriverAlias)
+{
+    g_pMainMusic = g_MUSIC_MAIN;
+    g_nMainMusicLength = 205065;
+    PrepareMainMusicMREADER();
+    MusicTestRegister();
+    md_device = MikMod_DriverFromAlias((CHAR*)strDriverAlias);
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
+    md_mixfreq = 44100;
+    MikMod_InitThreads();
+    return MikMod_Init("");
+}
+
 // 16-bit stereo sound, interleaved.
 typedef struct {
     std::vector<short> samples;
@@ -113,14 +129,7 @@ static inline MUSIC_PCM MusicTestRenderWithLibrary()
         pcm.strError = "no scratch directory";
         return pcm;
     }
-    g_pMainMusic = g_MUSIC_MAIN;
-    g_nMainMusicLength = 205065;
-    PrepareMainMusicMREADER();
-    MusicTestRegister();
-    md_device = MikMod_DriverFromAlias((CHAR*)"wav");
-    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
-    md_mixfreq = 44100;
-    if (MikMod_Init("") == 0) {
+    if (MusicTestInit("wav") == 0) {
         MODULE* m = Player_LoadGeneric(&g_MainMusic, 16, 0);
         if (m) {
             Player_Start(m);

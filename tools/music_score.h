@@ -234,8 +234,11 @@ static inline void ScoArp(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str, 
     GEN_CHECK(i == SCO_ROWS_PER_BAR, "arp bar '%s' has %d rows", str, i);
 }
 
+// A crash on the effects channel: the arpeggio waits half a bar, so that the cymbal rings.
 static inline void ScoCrash(SCO_WRITER* w, int bar, int vol)
 {
+    for (int i = 1; i < SCO_ROWS_PER_BAR / 2; i++)
+        w->pSong->ev[CH_ARP][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
     ScoPut(w, CH_ARP, ScoRow(bar, 0), 60, SMP_CRASH, vol);
 }
 
@@ -329,6 +332,38 @@ static inline void ScoPhrase(SCO_WRITER* w, int bar, const SCO_PHRASE* p, int nB
     }
 }
 
+// A two-bar tag between phrases: a turnaround or bridge with its own lead line, the drums
+// closing on strLast.
+typedef struct {
+    const char* strChords[2];
+    const char* strMel[2];
+    const char* strBass;
+    const char* strArp;
+    const char* strDrums;
+    const char* strLast;
+    int nPad, nLead, nBass, nArp;
+} SCO_TAG;
+
+static inline void ScoTag(SCO_WRITER* w, int bar, const SCO_TAG* t)
+{
+    for (int b = 0; b < 2; b++) {
+        SCO_CHORD c = ScoChord(t->strChords[b]);
+        ScoPad(w, bar + b, c, t->nPad);
+        ScoBass(w, bar + b, c, t->strBass, t->nBass);
+        ScoArp(w, bar + b, c, t->strArp, t->nArp);
+        ScoDrums(w, bar + b, b ? t->strLast : t->strDrums, 1.0);
+        ScoLead(w, bar + b, t->strMel[b], t->nLead);
+    }
+}
+
+// The turnaround to the dominant and the bridge over it.
+static const SCO_TAG TAG_TURN = {{"Gm", "A"},
+                                 {"D6 . . . . . . . Bb5 . . . G5 . . .", "A5 . . . . . . . C#6 . . . E6 . . ."},
+                                 BA_EIGHTS, ARP_WAVE, DR_FULL, DR_FILL, 34, 46, 48, 20};
+static const SCO_TAG TAG_BRIDGE = {{"Bb", "A"},
+                                   {"F6 . . . . . . . D6 . . . . . . .", "E6 . . . . . . . C#6 . . . - . . ."},
+                                   BA_SYNC, ARP_WAVE, DR_FULL, DR_FILL, 36, 48, 50, 22};
+
 static inline void ScoCompose(SCO_SONG* song)
 {
     for (int ch = 0; ch < SCO_CHANNELS; ch++)
@@ -341,19 +376,19 @@ static inline void ScoCompose(SCO_SONG* song)
     static const char* const INTRO[5] = {"Dm", "Dm", "Bb", "Gm", "A"};
     for (int b = 0; b < 5; b++) {
         SCO_CHORD c = ScoChord(INTRO[b]);
-        ScoPad(w, b, c, b == 0 ? 4 : 14 + 5 * b);
+        ScoPad(w, b, c, b == 0 ? 8 : 22 + 4 * b);
         if (b >= 1)
-            ScoArp(w, b, c, ARP_SPARSE, 10 + 4 * b);
+            ScoArp(w, b, c, ARP_SPARSE, 12 + 4 * b);
     }
     for (int r = 1; r < 16; r++)
-        ScoVol(w, CH_PAD, ScoRow(0, r), 4 + r);
+        ScoVol(w, CH_PAD, ScoRow(0, r), 8 + r);
     ScoLead(w, 3, "D6 . . . . . . . . . . . A5 . . .", 20);
     ScoLead(w, 4, "C#6 . . . . . . . E6 . . . . . - .", 22);
 
     // TV noise and the tube warming up, bars 5-7: static in bursts over a low drone.
-    ScoPad(w, 5, ScoChord("Dm"), 24);
-    ScoPad(w, 6, ScoChord("Dm"), 22);
-    ScoPad(w, 7, ScoChord("Dm"), 26);
+    ScoPad(w, 5, ScoChord("Dm"), 30);
+    ScoPad(w, 6, ScoChord("Dm"), 28);
+    ScoPad(w, 7, ScoChord("Dm"), 30);
     ScoPut(w, CH_ARP, ScoRow(5, 0), 60, SMP_STATIC, 40);
     ScoPut(w, CH_ARP, ScoRow(5, 8), 60, SMP_STATIC, 36);
     ScoPut(w, CH_ARP, ScoRow(6, 0), 60, SMP_STATIC, 34);
@@ -389,17 +424,7 @@ static inline void ScoCompose(SCO_SONG* song)
     ScoCrash(w, 20, 44);
     for (int b = 21; b < 24; b++)
         ScoArp(w, b, ScoChord(PROG_A[b - 20]), ARP_EIGHTS, 18);
-    static const char* const TURN[2] = {"Gm", "A"};
-    for (int b = 0; b < 2; b++) {
-        SCO_CHORD c = ScoChord(TURN[b]);
-        ScoPad(w, 24 + b, c, 34);
-        ScoBass(w, 24 + b, c, BA_EIGHTS, 48);
-        ScoArp(w, 24 + b, c, ARP_WAVE, 20);
-    }
-    ScoDrums(w, 24, DR_FULL, 1.0);
-    ScoDrums(w, 25, DR_FILL, 1.0);
-    ScoLead(w, 24, "D6 . . . . . . . Bb5 . . . G5 . . .", 44);
-    ScoLead(w, 25, "A5 . . . . . . . C#6 . . . E6 . . .", 46);
+    ScoTag(w, 24, &TAG_TURN);
 
     // Cube of balls, bars 26-35: the theme and its answer at full drive, then a bridge.
     SCO_PHRASE cube1 = {PROG_A, MEL_A1, DR_DRIVE, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0};
@@ -407,32 +432,16 @@ static inline void ScoCompose(SCO_SONG* song)
     ScoCrash(w, 26, 40);
     SCO_PHRASE cube2 = {PROG_A, MEL_A2, DR_DRIVE, BA_EIGHTS, ARP_WAVE, 34, 48, 50, 20, 1.0};
     ScoPhrase(w, 30, &cube2, 4);
-    static const char* const BRIDGE[2] = {"Bb", "A"};
-    for (int b = 0; b < 2; b++) {
-        SCO_CHORD c = ScoChord(BRIDGE[b]);
-        ScoPad(w, 34 + b, c, 36);
-        ScoBass(w, 34 + b, c, BA_SYNC, 50);
-        ScoArp(w, 34 + b, c, ARP_WAVE, 22);
-    }
-    ScoDrums(w, 34, DR_FULL, 1.0);
-    ScoDrums(w, 35, DR_FILL, 1.0);
-    ScoLead(w, 34, "F6 . . . . . . . D6 . . . . . . .", 48);
-    ScoLead(w, 35, "E6 . . . . . . . C#6 . . . - . . .", 48);
+    ScoTag(w, 34, &TAG_BRIDGE);
 
     // X-ray mix, bars 36-41: the second theme over a half-time beat.
     SCO_PHRASE xray = {PROG_B, MEL_B1, DR_HALF, BA_LONG, ARP_EIGHTS, 36, 46, 50, 18, 1.0};
     ScoPhrase(w, 36, &xray, 4);
     ScoCrash(w, 36, 36);
-    ScoPad(w, 40, ScoChord("Gm"), 36);
-    ScoPad(w, 41, ScoChord("A"), 38);
-    ScoBass(w, 40, ScoChord("Gm"), BA_SYNC, 50);
-    ScoBass(w, 41, ScoChord("A"), BA_SYNC, 50);
-    ScoArp(w, 40, ScoChord("Gm"), ARP_UP, 20);
-    ScoArp(w, 41, ScoChord("A"), ARP_WAVE, 22);
-    ScoDrums(w, 40, DR_HALF, 1.0);
-    ScoDrums(w, 41, DR_FILL, 1.0);
-    ScoLead(w, 40, "D6 . . . Bb5 . G5 . . . Bb5 . D6 . . .", 46);
-    ScoLead(w, 41, "C#6 . . . . . . . . . . . - . . .", 46);
+    SCO_TAG xrayTag = {{"Gm", "A"},
+                       {"D6 . . . Bb5 . G5 . . . Bb5 . D6 . . .", "C#6 . . . . . . . . . . . - . . ."},
+                       BA_SYNC, ARP_WAVE, DR_HALF, DR_FILL, 37, 46, 50, 21};
+    ScoTag(w, 40, &xrayTag);
 
     // Gear room, bars 42-49: a mechanical figure, the busier variation, then the answer.
     SCO_PHRASE gears1 = {PROG_A, MEL_A3, DR_MILL, BA_DRIVE, ARP_MILL, 32, 46, 46, 18, 1.0};
@@ -477,15 +486,10 @@ static inline void ScoCompose(SCO_SONG* song)
     SCO_PHRASE greet5 = {PROG_A, MEL_A3, DR_MILL, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0};
     ScoPhrase(w, 73, &greet5, 4);
     ScoCrash(w, 73, 38);
-    for (int b = 0; b < 2; b++) {
-        SCO_CHORD c = ScoChord(TURN[b]);
-        ScoPad(w, 77 + b, c, 36);
-        ScoBass(w, 77 + b, c, BA_EIGHTS, 50);
-        ScoArp(w, 77 + b, c, ARP_WAVE, 22);
-        ScoDrums(w, 77 + b, DR_FULL, 1.0);
-    }
-    ScoLead(w, 77, "D6 . . . . . . . Bb5 . . . G5 . . .", 46);
-    ScoLead(w, 78, "A5 . . . . . . . C#6 . . . E6 . . .", 48);
+    SCO_TAG greetTurn = TAG_TURN;
+    greetTurn.strLast = DR_FULL;  // the break bar after it is the fill
+    greetTurn.nPad = 36, greetTurn.nBass = 50, greetTurn.nArp = 22, greetTurn.nLead = 48;
+    ScoTag(w, 77, &greetTurn);
     ScoPad(w, 79, ScoChord("A"), 40);
     ScoBass(w, 79, ScoChord("A"), "r.......-.......", 50);
     ScoArp(w, 79, ScoChord("A"), "0123 +0123 .... ....", 24);
@@ -496,16 +500,10 @@ static inline void ScoCompose(SCO_SONG* song)
     SCO_PHRASE tunnel = {PROG_A, MEL_A2, DR_DRIVE, BA_DRIVE, ARP_WAVE, 36, 50, 48, 22, 1.0};
     ScoPhrase(w, 80, &tunnel, 4);
     ScoCrash(w, 80, 44);
-    for (int b = 0; b < 2; b++) {
-        SCO_CHORD c = ScoChord(BRIDGE[b]);
-        ScoPad(w, 84 + b, c, 38);
-        ScoBass(w, 84 + b, c, BA_DRIVE, 48);
-        ScoArp(w, 84 + b, c, ARP_MILL, 22);
-    }
-    ScoDrums(w, 84, DR_DRIVE, 1.0);
-    ScoDrums(w, 85, DR_FILL, 1.0);
-    ScoLead(w, 84, "F6 . G6 . A6 . . . Bb6 . A6 . G6 . F6 .", 50);
-    ScoLead(w, 85, "E6 . . . . . . . C#6 . . . E6 . . .", 50);
+    SCO_TAG tunnelTag = {{"Bb", "A"},
+                         {"F6 . G6 . A6 . . . Bb6 . A6 . G6 . F6 .", "E6 . . . . . . . C#6 . . . E6 . . ."},
+                         BA_DRIVE, ARP_MILL, DR_DRIVE, DR_FILL, 38, 50, 48, 22};
+    ScoTag(w, 84, &tunnelTag);
 
     // Closing scene, bars 86-99: the second theme calmer, the theme's last words, the
     // suspension and the final chord that fades with the picture.

@@ -88,6 +88,13 @@ static inline void SynFadeTail(std::vector<double>* w, int n)
         (*w)[len - 1 - i] *= (double)i / n;
 }
 
+// The end of every one-shot sound: faded over its last n samples, then brought to full scale.
+static inline void SynFinish(std::vector<double>* w, int n)
+{
+    SynFadeTail(w, n);
+    SynNormalise(w, 0.97);
+}
+
 // Kick drum: a sine swept down from a punchy attack to a deep body, with a short click.
 static inline SYN_SAMPLE SynKick()
 {
@@ -105,8 +112,7 @@ static inline SYN_SAMPLE SynKick()
         double click = SynFilter(&lp, SynNoise(&noise)) * std::exp(-t / 0.004) * 0.6;
         s.wave.push_back(body + click);
     }
-    SynFadeTail(&s.wave, 400);
-    SynNormalise(&s.wave, 0.97);
+    SynFinish(&s.wave, 400);
     return s;
 }
 
@@ -128,8 +134,7 @@ static inline SYN_SAMPLE SynSnare()
         double att = std::fmin(1.0, t / 0.001);
         s.wave.push_back((0.55 * tone + 1.1 * nz) * att);
     }
-    SynFadeTail(&s.wave, 300);
-    SynNormalise(&s.wave, 0.97);
+    SynFinish(&s.wave, 300);
     return s;
 }
 
@@ -161,8 +166,7 @@ static inline SYN_SAMPLE SynClosedHat()
 {
     SYN_SAMPLE s = {"Closed Hat", "CHAT.RAW", {}, 44100, 0, 0, 0, 0, 40, 64};
     s.wave = SynMetal(s.nRate, (int)(0.07 * s.nRate), 0.016, 7000, 0x3456789u);
-    SynFadeTail(&s.wave, 200);
-    SynNormalise(&s.wave, 0.97);
+    SynFinish(&s.wave, 200);
     return s;
 }
 
@@ -170,8 +174,7 @@ static inline SYN_SAMPLE SynOpenHat()
 {
     SYN_SAMPLE s = {"Open Hat", "OHAT.RAW", {}, 32000, 0, 0, 0, 0, 36, 64};
     s.wave = SynMetal(s.nRate, (int)(0.34 * s.nRate), 0.11, 6000, 0x456789Au);
-    SynFadeTail(&s.wave, 1500);
-    SynNormalise(&s.wave, 0.97);
+    SynFinish(&s.wave, 1500);
     return s;
 }
 
@@ -180,8 +183,7 @@ static inline SYN_SAMPLE SynCrash(int nLength)
 {
     SYN_SAMPLE s = {"Wide Crash", "CRASH.RAW", {}, 22050, 0, 0, 0, 0, 40, 64};
     s.wave = SynMetal(s.nRate, nLength, 0.55, 3500, 0x56789ABu);
-    SynFadeTail(&s.wave, nLength / 3);
-    SynNormalise(&s.wave, 0.97);
+    SynFinish(&s.wave, nLength / 3);
     return s;
 }
 
