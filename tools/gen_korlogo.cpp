@@ -162,7 +162,7 @@ typedef struct {
     u8 cover[kPositions];   // inside samples, 0..64
     u8 owner[kPositions];   // region: letters 0..8, swash 9
     u8 base[kPositions];
-    u8 shade[kPositions];   // intensity at full coverage, 11..15
+    u8 shade[kPositions];   // intensity at full coverage, 9..15
 } RENDER;
 
 // Centre line and half thickness of the swash at every sample column.
@@ -218,9 +218,11 @@ void Render(double w, double xStart, const SWASH& S, int nRows, RENDER* R)
             } else {
                 double u = (cx - L[best].x0 - kSlant * v) / L[best].width;
                 R->base[p] = (u8)std::lround(255 * std::clamp(u, 0.0, 1.0));
-                // Light from above: the upper half of the letters is brighter.
+                // A chrome horizon: bright sky fading down to the middle line, where the
+                // reflected ground starts bright again and darkens toward the baseline.
                 double vn = std::clamp(v / s_dCapH, 0.0, 1.0);
-                R->shade[p] = (u8)std::lround(11 + 4 * vn);
+                double shade = vn >= 0.45 ? 9 + 6 * (vn - 0.45) / 0.55 : 15 - 5 * (0.45 - vn) / 0.45;
+                R->shade[p] = (u8)std::lround(shade);
             }
         }
 }
