@@ -13,6 +13,8 @@ int g_nMainMusicPtr;
 MREADER g_MainMusic;
 MODULE* g_pMusicModule;
 
+static_assert(sizeof(g_MUSIC_MAIN) == 205065, "the module's size is fixed");
+
 static const char* const KOR_MUSIC_FILE_NAME = "Ripple Cloud.it";
 
 // The reader has no state besides the globals above, so any other record is not ours to serve.

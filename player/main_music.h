@@ -4,7 +4,7 @@
 #include <mikmod.h>
 #include "kor_types.h"
 
-extern const u8 g_MUSIC_MAIN[];          // the Impulse Tracker module, 205,065 bytes
+extern const u8 g_MUSIC_MAIN[205065];    // the Impulse Tracker module
 extern const int g_nMUSIC_MAIN_SIZE;     // its length, for checks
 
 extern const u8* g_pMainMusic;           // the module being read
@@ -12,6 +12,8 @@ extern int g_nMainMusicLength;           // its length in bytes
 extern int g_nMainMusicPtr;              // the reader's position, 0..length
 extern MREADER g_MainMusic;              // the one reader of the module
 
+// The reader's operations; each answers a fixed value for any record but g_MainMusic. Seek
+// clamps its target to 0..length; Get stays on the last byte and never reads past the module.
 int MIKMOD_MEM_SEEK(MREADER* reader, long offset, int whence);
 long MIKMOD_MEM_TELL(MREADER* reader);
 BOOL MIKMOD_MEM_READ(MREADER* reader, void* dest, size_t count);
