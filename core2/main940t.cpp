@@ -220,14 +220,17 @@ void BuildTVMap940(DUALCORE_SHARED_MEM* pMem)
 // ---------------------------------------------------------------------------------------------
 // Pixel passes
 
-static inline const u32* Source940(const DUALCORE_SHARED_MEM* pMem, u32 ulFrame)
-{
-    return pMem->SrcFrame[ulFrame].pixels;
-}
+// The source frame and frame buffer of a pass, both chosen by the buffer index read once.
+typedef struct {
+    const u32* pSrc;
+    u32* pDst;
+} PASS_FRAMES;
 
-static inline u32* Target940(u8* pVideo, u32 ulFrame)
+static inline PASS_FRAMES Frames940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
 {
-    return (u32*)(pVideo + FRAME_BUFFER_OFFSET(ulFrame));
+    u32 ulFrame = SelectFrame940(pMem->ulBufferIndex);
+    PASS_FRAMES f = {pMem->SrcFrame[ulFrame].pixels, (u32*)(pVideo + FRAME_BUFFER_OFFSET(ulFrame))};
+    return f;
 }
 
 // Words of a pass through the map: one per entry, never more than the map and a frame buffer
@@ -240,40 +243,34 @@ static inline u32 MapWords940(const DUALCORE_SHARED_MEM* pMem)
 
 void PassFx940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
 {
-    u32 ulFrame = SelectFrame940(pMem->ulBufferIndex);
-    const u32* pSrc = Source940(pMem, ulFrame);
-    u32* pDst = Target940(pVideo, ulFrame);
-    const TV_MAP_ENTRY* pMap = pMem->TVMap;
+    PASS_FRAMES f = Frames940(pMem, pVideo);
     u32 ulWords = MapWords940(pMem);
     for (u32 k = 0; k < ulWords; k++) {
-        const TV_MAP_ENTRY* e = &pMap[k];
-        u32 A = pSrc[e->tapA.w0 >> 8];
-        u32 B = pSrc[e->tapB.w0 >> 8];
+        const TV_MAP_ENTRY* e = &pMem->TVMap[k];
+        u32 A = f.pSrc[e->tapA.w0 >> 8];
+        u32 B = f.pSrc[e->tapB.w0 >> 8];
         u32 sr = (A >> 16) * (e->tapA.w0 & 0xFF) + (B >> 16) * (e->tapB.w0 & 0xFF);
         u32 sg = ((A >> 8) & 0xFF) * (e->tapA.w1 & 0xFF) + ((B >> 8) & 0xFF) * (e->tapB.w1 & 0xFF);
         u32 sb = (A & 0xFF) * ((e->tapA.w1 >> 8) & 0xFF) + (B & 0xFF) * ((e->tapB.w1 >> 8) & 0xFF);
         // Each channel truncated to its field.
         u32 p = ((sr & 0x1F000) >> 1) | (((sg << 8) & 0x1F80000) >> 14) | ((sb << 8) >> 20);
-        pDst[k] = p | p << 16;
+        f.pDst[k] = p | p << 16;
     }
 }
 
 void PassFxFast940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
 {
-    u32 ulFrame = SelectFrame940(pMem->ulBufferIndex);
-    const u32* pSrc = Source940(pMem, ulFrame);
-    u32* pDst = Target940(pVideo, ulFrame);
-    const TV_MAP_ENTRY* pMap = pMem->TVMap;
+    PASS_FRAMES f = Frames940(pMem, pVideo);
     u32 ulWords = MapWords940(pMem);
     for (u32 k = 0; k < ulWords; k++) {
-        const TV_TAP* t = &pMap[k].tapA;
-        u32 A = pSrc[t->w0 >> 8];
+        const TV_TAP* t = &pMem->TVMap[k].tapA;
+        u32 A = f.pSrc[t->w0 >> 8];
         u32 r = (A >> 16) * (t->w0 & 0xFF);
         u32 g = ((A >> 8) & 0xFF) * (t->w1 & 0xFF);
         u32 b = (A & 0xFF) * ((t->w1 >> 8) & 0xFF);
         // One tap at twice the gain: each field takes one bit more of its product.
         u32 p = (r & 0xF800) | (((g << 8) & 0xFC0000) >> 13) | ((b << 8) >> 19);
-        pDst[k] = p | p << 16;
+        f.pDst[k] = p | p << 16;
     }
 }
 
@@ -303,9 +300,7 @@ static inline s32 Mirror940(s32 v, s32 nLast, bool* pbMirrored)
 
 void PassHD60_940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
 {
-    u32 ulFrame = SelectFrame940(pMem->ulBufferIndex);
-    const u32* pSrc = Source940(pMem, ulFrame);
-    u32* pDst = Target940(pVideo, ulFrame);
+    PASS_FRAMES f = Frames940(pMem, pVideo);
     u32 W = pMem->ulWidth;
     u32 H = pMem->ulHeight;
     // A frame buffer holds at most 360x288.
@@ -319,8 +314,8 @@ void PassHD60_940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
     for (u32 y = 0; y < H; y += 2) {
         bool bRowMirrored = false;
         s32 sy = Mirror940((s32)(y >> 1) - offY, 119, &bRowMirrored);
-        const u32* pRow = pSrc + sy * 160;
-        u32* pOut0 = pDst + y * ulRowWords;
+        const u32* pRow = f.pSrc + sy * 160;
+        u32* pOut0 = f.pDst + y * ulRowWords;
         u32* pOut1 = y + 1 < H ? pOut0 + ulRowWords : pOut0;
         for (u32 x = 0; x < W; x += 2) {
             bool bMirrored = bRowMirrored;

@@ -47,6 +47,16 @@ void FillRandomPicture(DUALCORE_SHARED_MEM* p, u32 ulFrame, u32 ulSeed)
 struct Size { u32 w, h; };
 const Size kSizes[] = {{320, 240}, {360, 240}, {360, 288}};
 
+// The block with its tables and the map built for the size.
+DUALCORE_SHARED_MEM* WithMap(Blocks& b, Size s)
+{
+    DUALCORE_SHARED_MEM* p = b.mem();
+    FillSinCos(p);
+    SetSize(p, s.w, s.h);
+    BuildTVMap940(p);
+    return p;
+}
+
 u32 Word(u32 p) { return p | p << 16; }
 u32 Rgb565(u32 r5, u32 g6, u32 b5) { return r5 << 11 | g6 << 5 | b5; }
 
@@ -154,10 +164,7 @@ TEST(TVMap, WorkedEntries) {
                    Case{360, 240, 180, 120, 0x00252FDB, 0x0000C8DB, 0x00252FDB, 0x0000C8DB},
                    Case{360, 288, 180, 144, 0x00252FE6, 0x0000D2E6, 0x00252FE6, 0x0000D2E6}}) {
         Blocks b;
-        FillSinCos(b.mem());
-        SetSize(b.mem(), c.w, c.h);
-        BuildTVMap940(b.mem());
-        const TV_MAP_ENTRY& e = b.mem()->TVMap[c.y * (c.w / 2) + c.x / 2];
+        const TV_MAP_ENTRY& e = WithMap(b, {c.w, c.h})->TVMap[c.y * (c.w / 2) + c.x / 2];
         std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " at x " +
                             std::to_string(c.x) + " y " + std::to_string(c.y);
         EXPECT_EQ(e.tapA.w0, c.a0) << where;
@@ -170,10 +177,7 @@ TEST(TVMap, WorkedEntries) {
 TEST(TVMap, WholeMapsKeepTheirRangesAndEndWhereTheyShould) {
     for (Size s : kSizes) {
         Blocks b;
-        DUALCORE_SHARED_MEM* p = b.mem();
-        FillSinCos(p);
-        SetSize(p, s.w, s.h);
-        BuildTVMap940(p);
+        DUALCORE_SHARED_MEM* p = WithMap(b, s);
         u32 ulEntries = s.w * s.h / 2;
         s32 colMin = 1000, colMax = -1, rowMin = 1000, rowMax = -1;
         for (u32 k = 0; k < ulEntries; k++) {
@@ -248,10 +252,7 @@ TEST(TVMap, WeightsFollowTheRowAndColumnGains) {
     // give other weights there.
     for (Size s : kSizes) {
         Blocks b;
-        DUALCORE_SHARED_MEM* p = b.mem();
-        FillSinCos(p);
-        SetSize(p, s.w, s.h);
-        BuildTVMap940(p);
+        DUALCORE_SHARED_MEM* p = WithMap(b, s);
         const s32* S = p->lSinTable;
         u32 ulExactFits = 0, ulSpills = 0;
         for (u32 y = 0; y < s.h; y++)
@@ -332,10 +333,7 @@ u32 Blue(u32 s) { return s & 255; }
 TEST(PassFx, MatchesTheMapOverWholeFrames) {
     for (Size s : kSizes) {
         Blocks b;
-        DUALCORE_SHARED_MEM* p = b.mem();
-        FillSinCos(p);
-        SetSize(p, s.w, s.h);
-        BuildTVMap940(p);
+        DUALCORE_SHARED_MEM* p = WithMap(b, s);
         FillRandomPicture(p, 1, s.w + s.h);
         p->ulBufferIndex = 1;
         PassFx940(p, b.vid());
@@ -355,10 +353,7 @@ TEST(PassFx, MatchesTheMapOverWholeFrames) {
 TEST(PassFxFast, MatchesTapAOverWholeFrames) {
     for (Size s : kSizes) {
         Blocks b;
-        DUALCORE_SHARED_MEM* p = b.mem();
-        FillSinCos(p);
-        SetSize(p, s.w, s.h);
-        BuildTVMap940(p);
+        DUALCORE_SHARED_MEM* p = WithMap(b, s);
         FillRandomPicture(p, 0, s.w * s.h);
         p->ulBufferIndex = 0;
         PassFxFast940(p, b.vid());
