@@ -228,6 +228,7 @@ static inline void ScoArp(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str, 
             int v = (i % 4 == 0) ? vol * 3 / 2 : vol * 9 / 8;  // figures are written soft
             v = v > 64 ? 64 : v;
             ScoPut(w, CH_ARP, ScoRow(bar, i), base + tones[*p - '0'] + up, SMP_PLUCK, v);
+            ScoFx(w, CH_ARP, ScoRow(bar, i), FX_X, (i / 2) % 2 ? 0xA8 : 0x58);  // sways across the stereo field
         }
         i++;
     }
@@ -240,6 +241,7 @@ static inline void ScoCrash(SCO_WRITER* w, int bar, int vol)
     for (int i = 1; i < SCO_ROWS_PER_BAR / 2; i++)
         w->pSong->ev[CH_ARP][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
     ScoPut(w, CH_ARP, ScoRow(bar, 0), 60, SMP_CRASH, vol);
+    ScoFx(w, CH_ARP, ScoRow(bar, 0), FX_X, 0x80);
 }
 
 // Chord progressions, one chord a bar.
@@ -390,6 +392,7 @@ static inline void ScoCompose(SCO_SONG* song)
     ScoPad(w, 6, ScoChord("Dm"), 28);
     ScoPad(w, 7, ScoChord("Dm"), 30);
     ScoPut(w, CH_ARP, ScoRow(5, 0), 60, SMP_STATIC, 40);
+    ScoFx(w, CH_ARP, ScoRow(5, 0), FX_X, 0x80);
     ScoPut(w, CH_ARP, ScoRow(5, 8), 60, SMP_STATIC, 36);
     ScoPut(w, CH_ARP, ScoRow(6, 0), 60, SMP_STATIC, 34);
     static const int BURSTS[] = {6, 9, 12, 14};
