@@ -5,22 +5,8 @@
 
 static auto* s_pEnv = ::testing::AddGlobalTestEnvironment(new KOR_TestLibraryEnv);
 
-class Compositor : public ::testing::Test {
+class Compositor : public KOR_TestWindowFixture {
 protected:
-    static std::string s_strDir;
-    static void SetUpTestSuite() { s_strDir = KOR_TestTempDir(); }
-    static void TearDownTestSuite() { rmdir(s_strDir.c_str()); }
-    void SetUp() override
-    {
-        ASSERT_NE(g_Screen, nullptr);
-        KOR_TestPlainDisplay();
-    }
-    KOR_TEST_BMP Frame()
-    {
-        KOR_TEST_BMP b = KOR_TestComposeAndDump(s_strDir + "/frame");
-        EXPECT_TRUE(b.bRead);
-        return b;
-    }
     // The RGB layer hidden everywhere, so that the layers below it show.
     static void HideRGB() { KOR_SetRGBRegionOperation(5, 1, 0, 0, 0, 0, 0, 0, 0); }
     // A YUV plane of one flat YUY2 colour over the given output rectangle (field lines on TV).
@@ -32,18 +18,13 @@ protected:
         KOR_SetYUVVideoPlaneScaler(bFirst, 1, 0, 0);
     }
 };
-std::string Compositor::s_strDir;
 
 static const KOR_TEST_BGR BLACK = {0, 0, 0};
 
 TEST_F(Compositor, UncoveredPixelsAreBlackAndGammaLeavesThem)
 {
     HideRGB();
-    u32 gamma[256];
-    for (u32 i = 0; i < 256; i++)
-        gamma[i] = 77u | 77u << 8 | 77u << 16;
-    KOR_SetGamma(0, gamma, 256);
-    KOR_EnableGamma(1);
+    KOR_TestFlatGamma(77);
     KOR_TEST_BMP b = Frame();
     ASSERT_EQ(b.nWidth, 320);
     ASSERT_EQ(b.nHeight, 240);
@@ -409,11 +390,7 @@ TEST_F(Compositor, CursorMarksEveryPixelOfItsSquareWritten)
     CursorImage(img, 32, [](int, int) { return (int)CURSOR_PIXEL_TRANSPARENT; });
     KOR_SetCursorParams(1, 32, 0, 0, img);
     KOR_MoveCursor(100, 100);
-    u32 gamma[256];
-    for (u32 i = 0; i < 256; i++)
-        gamma[i] = 77u | 77u << 8 | 77u << 16;
-    KOR_SetGamma(0, gamma, 256);
-    KOR_EnableGamma(1);
+    KOR_TestFlatGamma(77);
     KOR_TEST_BMP b = Frame();
     EXPECT_EQ(KOR_TestPixel(b, 100, 100), (KOR_TEST_BGR{77, 77, 77}));
     EXPECT_EQ(KOR_TestPixel(b, 131, 131), (KOR_TEST_BGR{77, 77, 77}));

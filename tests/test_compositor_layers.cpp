@@ -11,15 +11,11 @@ static const u32 OSD_AT = 0x100000;   // first area header
 static const u32 SPU_AT = 0x200000;   // base command, highlight and change list
 static const u32 SPU_EVEN = 0x210000, SPU_ODD = 0x220000;
 
-class Layers : public ::testing::Test {
+class Layers : public KOR_TestWindowFixture {
 protected:
-    static std::string s_strDir;
-    static void SetUpTestSuite() { s_strDir = KOR_TestTempDir(); }
-    static void TearDownTestSuite() { rmdir(s_strDir.c_str()); }
     void SetUp() override
     {
-        ASSERT_NE(g_Screen, nullptr);
-        KOR_TestPlainDisplay();
+        KOR_TestWindowFixture::SetUp();
         Plain(0);
     }
     // The plain state in a mode, with the RGB layer hidden and the layers' palettes numbered:
@@ -34,12 +30,6 @@ protected:
         KOR_SetOSDPalette(0, osd, 256);
         for (u16 k = 0; k < 16; k++)
             KOR_SetSPUColor(k, (40u + 40u * (k % 5)) | 0x80u << 8 | 0x80u << 24);
-    }
-    KOR_TEST_BMP Frame()
-    {
-        KOR_TEST_BMP b = KOR_TestComposeAndDump(s_strDir + "/frame");
-        EXPECT_TRUE(b.bRead);
-        return b;
     }
     static KOR_TEST_BGR Osd(int i) { return KOR_TestGrey(20 + i); }
     static KOR_TEST_BGR Spu(int k) { return KOR_TestGrey(40 + 40 * k); }
@@ -57,7 +47,6 @@ protected:
         KOR_SetYUVVideoPlaneScaler(1, 1, 0, 0);
     }
 };
-std::string Layers::s_strDir;
 
 // Palette indexes packed bits at a time, the first pixel in the lowest bits of a byte.
 static void PackIndexes(u32 off, const std::vector<int>& v, int nBits)

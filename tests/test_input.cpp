@@ -120,8 +120,7 @@ TEST_F(Input, HeldKeysCombineAndReleaseSeparately)
 static void CloseRequest(unsigned long ulWindow)
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_GT(SDL_GetWMInfo(&info), 0);
+    ASSERT_TRUE(KOR_TestWMInfo(&info));
     void* pLib = dlopen("libX11.so.6", RTLD_NOW);
     ASSERT_NE(pLib, nullptr);
     typedef Atom (*PFN_InternAtom)(Display*, const char*, Bool);

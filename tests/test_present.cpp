@@ -7,15 +7,11 @@
 
 static auto* s_pEnv = ::testing::AddGlobalTestEnvironment(new KOR_TestLibraryEnv(true));
 
-class Present : public ::testing::Test {
+class Present : public KOR_TestWindowFixture {
 protected:
-    static std::string s_strDir;
-    static void SetUpTestSuite() { s_strDir = KOR_TestTempDir(); }
-    static void TearDownTestSuite() { rmdir(s_strDir.c_str()); }
     void SetUp() override
     {
-        ASSERT_NE(g_Screen, nullptr);
-        KOR_TestPlainDisplay();
+        KOR_TestWindowFixture::SetUp();
         m_ulWindow = KOR_TestWindowId();
         ASSERT_NE(m_ulWindow, 0u);
         ASSERT_TRUE(KOR_TestHaveXdo()) << "xdotool is needed to move the pointer";
@@ -87,7 +83,6 @@ protected:
     }
     unsigned long m_ulWindow = 0;
 };
-std::string Present::s_strDir;
 
 // An RGB565 picture whose every pixel is different enough to find its place.
 static void PatternPicture(int w, int h)

@@ -123,24 +123,25 @@ static inline std::string KOR_TestTempDir()
     return p ? std::string(p) : std::string("/tmp");
 }
 
+// SDL's view of its X window; false when there is none.
+static inline bool KOR_TestWMInfo(SDL_SysWMinfo* pInfo)
+{
+    SDL_VERSION(&pInfo->version);
+    return SDL_GetWMInfo(pInfo) > 0;
+}
+
 // The X window of the SDL window, 0 when there is none.
 static inline unsigned long KOR_TestWindowId()
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0)
-        return 0;
-    return (unsigned long)info.info.x11.window;
+    return KOR_TestWMInfo(&info) ? (unsigned long)info.info.x11.window : 0;
 }
 
 // The window manager's frame of it: the window that takes the keyboard focus and the close request.
 static inline unsigned long KOR_TestFrameWindowId()
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0)
-        return 0;
-    return (unsigned long)info.info.x11.wmwindow;
+    return KOR_TestWMInfo(&info) ? (unsigned long)info.info.x11.wmwindow : 0;
 }
 
 // Runs xdotool with the arguments made from the format.
@@ -168,8 +169,7 @@ static inline std::vector<u8> KOR_TestScreenshot(int x, int y, int w, int h)
 {
     std::vector<u8> out;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0)
+    if (!KOR_TestWMInfo(&info))
         return out;
     // Xlib is already in the process through SDL; only its symbols are looked up.
     void* pLib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -320,3 +320,34 @@ static inline void KOR_TestPut32(u32 off, u32 v)
     KOR_TestPut16(off, v);
     KOR_TestPut16(off + 2, v >> 16);
 }
+
+// A gamma table that maps every level of every component to v.
+static inline void KOR_TestFlatGamma(u32 v)
+{
+    u32 gamma[256];
+    for (u32 i = 0; i < 256; i++)
+        gamma[i] = v | v << 8 | v << 16;
+    KOR_SetGamma(0, gamma, 256);
+    KOR_EnableGamma(1);
+}
+
+// Tests of one window: the plain display before each, and frames read back through the dump
+// into a directory of the test program's own.
+class KOR_TestWindowFixture : public ::testing::Test {
+protected:
+    static std::string s_strDir;
+    static void SetUpTestSuite() { s_strDir = KOR_TestTempDir(); }
+    static void TearDownTestSuite() { rmdir(s_strDir.c_str()); }
+    void SetUp() override
+    {
+        ASSERT_NE(g_Screen, nullptr);
+        KOR_TestPlainDisplay();
+    }
+    KOR_TEST_BMP Frame()
+    {
+        KOR_TEST_BMP b = KOR_TestComposeAndDump(s_strDir + "/frame");
+        EXPECT_TRUE(b.bRead);
+        return b;
+    }
+};
+inline std::string KOR_TestWindowFixture::s_strDir;

@@ -87,6 +87,17 @@ static Col Bevel(Col c, F sd, double d, double px, double py, double w, double a
     return Add(c, amount * Facing(nx, ny) * t * t);
 }
 
+// A raised key over a rounded box, shaded from top to bottom with a lit rim; false outside it.
+static bool Key(const Box& b, Col top, Col bottom, double w, double amount, double px, double py, Col* c)
+{
+    double d = SdBox(b, px, py);
+    if (d >= 0)
+        return false;
+    double t = (py - b.y1) / (b.y2 - b.y1 + 1);
+    *c = Bevel(Mix(top, bottom, t), [&](double x, double y) { return SdBox(b, x, y); }, d, px, py, w, amount);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // A small 5x7 capital font for the labels
 
@@ -258,11 +269,7 @@ static Col Sample(double px, double py, Part* pPart)
     const Box* shoulders[2] = {&SHOULDER_L, &SHOULDER_R};
     for (int i = 0; i < 2; i++) {
         const Box& b = *shoulders[i];
-        double d = SdBox(b, px, py);
-        if (d < 0) {
-            double t = (py - b.y1) / (b.y2 - b.y1 + 1);
-            c = Mix(Col{120, 124, 134}, Col{70, 73, 82}, t);
-            c = Bevel(c, [&](double x, double y) { return SdBox(b, x, y); }, d, px, py, 4, 50);
+        if (Key(b, Col{120, 124, 134}, Col{70, 73, 82}, 4, 50, px, py, &c)) {
             if (OnText(i ? "R" : "L", i ? (b.x1 + b.x2 + 1) / 2 + 14 : (b.x1 + b.x2 + 1) / 2 - 14,
                        9, 1.4, px, py))
                 c = Col{215, 218, 226};
@@ -283,14 +290,10 @@ static Col Sample(double px, double py, Part* pPart)
     }
 
     // Screen bezel, the lip and the screen.
-    double dBezel = SdBox(BEZEL, px, py);
-    if (dBezel < 0) {
-        double t = (py - BEZEL.y1) / (BEZEL.y2 - BEZEL.y1);
-        c = Mix(Col{48, 50, 58}, Col{22, 23, 28}, t);
+    if (Key(BEZEL, Col{48, 50, 58}, Col{22, 23, 28}, 5, 40, px, py, &c)) {
         // A glossy reflection across the upper left of the glass.
         if (py - BEZEL.y1 < 60 - (px - BEZEL.x1) * 0.25)
             c = Add(c, 10);
-        c = Bevel(c, [](double x, double y) { return SdBox(BEZEL, x, y); }, dBezel, px, py, 5, 40);
         *pPart = P_BEZEL;
         double dLip = SdBox(LIP, px, py);
         if (dLip < 0) {
@@ -305,12 +308,8 @@ static Col Sample(double px, double py, Part* pPart)
     }
 
     // Volume rocker: minus at the left end, plus at the right.
-    double dVol = SdBox(VOL, px, py);
-    if (dVol < 0) {
-        double t = (py - VOL.y1) / (VOL.y2 - VOL.y1 + 1);
-        c = Mix(Col{96, 100, 110}, Col{52, 54, 62}, t);
-        c = Bevel(c, [](double x, double y) { return SdBox(VOL, x, y); }, dVol, px, py, 4, 55);
-        if (std::fabs(px - 80.5) < 0.7 && dVol < -3)
+    if (Key(VOL, Col{96, 100, 110}, Col{52, 54, 62}, 4, 55, px, py, &c)) {
+        if (std::fabs(px - 80.5) < 0.7 && SdBox(VOL, px, py) < -3)
             c = Col{40, 42, 48};
         if (OnText("-", 54.5, 233.5, 1.6, px, py) || OnText("+", 106.5, 233.5, 1.6, px, py))
             c = Col{225, 228, 235};
@@ -321,11 +320,7 @@ static Col Sample(double px, double py, Part* pPart)
     const Box* small[2] = {&SELECT, &START};
     for (int i = 0; i < 2; i++) {
         const Box& b = *small[i];
-        double d = SdBox(b, px, py);
-        if (d < 0) {
-            double t = (py - b.y1) / (b.y2 - b.y1 + 1);
-            c = Mix(Col{118, 122, 132}, Col{64, 66, 75}, t);
-            c = Bevel(c, [&](double x, double y) { return SdBox(b, x, y); }, d, px, py, 5, 55);
+        if (Key(b, Col{118, 122, 132}, Col{64, 66, 75}, 5, 55, px, py, &c)) {
             // A shallow dish in the middle of the key.
             double dDish = SdCircle((b.x1 + b.x2 + 1) / 2, (b.y1 + b.y2 + 1) / 2, 13, px, py);
             if (dDish < 0)
