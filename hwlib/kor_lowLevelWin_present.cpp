@@ -3,6 +3,7 @@
 #include "kor_lowLevel.h"
 #include "console.h"
 #include <SDL.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 u32 g_ulGP2XInputStateWinGUI;
 int g_nDiskWriteFrameID;
+
+static bool s_bDumpFailing;  // the last dump failed: said once, not on every frame
 
 // A pictured button: where the pointer hits it, what darkens while it is hovered, its bits.
 typedef struct {
@@ -147,6 +150,13 @@ static inline void KOR_LowLevelAPI_Put32(u8* p, u32 v)
     KOR_LowLevelAPI_Put16(p + 2, v >> 16);
 }
 
+static void KOR_LowLevelAPI_DumpFailed(const char* strName, const char* strWhy)
+{
+    if (!s_bDumpFailing)
+        fprintf(stderr, "Frame dump: could not write %s: %s\n", strName, strWhy);
+    s_bDumpFailing = true;
+}
+
 int KOR_LowLevelAPI_SaveBMP(const char* path)
 {
     if (!g_Screen || !path)
@@ -171,8 +181,10 @@ int KOR_LowLevelAPI_SaveBMP(const char* path)
     char strName[KOR_SAVE_PATH_MAX + 1 + 11 + 4 + 1];
     const int nLen = snprintf(strName, sizeof strName, "%s_%.6d.bmp", path, g_nDiskWriteFrameID);
     g_nDiskWriteFrameID++;
-    FILE* f = nLen >= 0 && (size_t)nLen < sizeof strName ? fopen(strName, "wb") : nullptr;
+    const bool bNamed = nLen >= 0 && (size_t)nLen < sizeof strName;
+    FILE* f = bNamed ? fopen(strName, "wb") : nullptr;
     if (!f) {
+        KOR_LowLevelAPI_DumpFailed(bNamed ? strName : path, bNamed ? strerror(errno) : "path too long");
         free(pBuffer);
         return 0;
     }
@@ -194,9 +206,11 @@ int KOR_LowLevelAPI_SaveBMP(const char* path)
     free(pBuffer);
     // A short write (a full disk) leaves no half-written picture behind.
     if (!bOK) {
+        KOR_LowLevelAPI_DumpFailed(strName, "write failed");
         remove(strName);
         return 0;
     }
+    s_bDumpFailing = false;
     return 1;
 }
 
