@@ -2,6 +2,7 @@
 // independent players of the format see it, the overlay's hooks into a playing module, and the
 // module's extraction.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <mikmod.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -242,6 +243,36 @@ TEST_F(MusicLibrary, PauseHookTogglesWhateverItIsTold)
 TEST(MusicDriver, DesktopPlaysThroughTheLibrarysSdlDriver)
 {
     EXPECT_EQ(KOR_MusicHostDriver(), &drv_sdl);
+}
+
+// The library was built against a newer SDL, but its driver's calls must land in the SDL 1.2
+// that the program links: then the audio that SDL 1.2 reports open is the music's.
+TEST(MusicDriver, SdlDriverOpensTheProgramsSdlAudio)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    g_pMainMusic = g_MUSIC_MAIN;
+    g_nMainMusicLength = 205065;
+    PrepareMainMusicMREADER();
+    MusicTestRegister();
+    MikMod_RegisterDriver(KOR_MusicHostDriver());
+    md_device = MikMod_DriverFromAlias((CHAR*)"sdl");
+    ASSERT_GT(md_device, 0);
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
+    md_mixfreq = 44100;
+    MikMod_InitThreads();
+    ASSERT_EQ(MikMod_Init(""), 0) << MikMod_strerror(MikMod_errno);
+    MODULE* m = Player_LoadGeneric(&g_MainMusic, 16, 0);
+    ASSERT_NE(m, nullptr);
+    Player_Start(m);
+    MikMod_Update();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    Player_Stop();
+    Player_Free(m);
+    MikMod_Exit();
+    md_device = 0;
+    SDL_Quit();
 }
 
 // The whole song as libmikmod mixes it at full volume, through its WAV writer.
