@@ -141,12 +141,7 @@ extern "C" int SDL_main(int argc, char* argv[])
     if (bExtract)
         KOR_ExtractMainMusic();
 
-    g_nMainMusicPtr = 0;
-    g_MainMusic.Seek = MIKMOD_MEM_SEEK;
-    g_MainMusic.Tell = MIKMOD_MEM_TELL;
-    g_MainMusic.Read = MIKMOD_MEM_READ;
-    g_MainMusic.Get = MIKMOD_MEM_GET;
-    g_MainMusic.Eof = MIKMOD_MEM_EOF;
+    PrepareMainMusicMREADER();
     MikMod_RegisterDriver(KOR_MusicHostDriver());
     MikMod_RegisterLoader(&load_it);
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;

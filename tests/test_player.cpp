@@ -1,6 +1,5 @@
 // test_player.cpp -- the demo player: the part table and the frame loop in process, and the real
-// program started from its command line, each windowed run on a private X server and ended with
-// the quit key.
+// program started from its command line, its windowed runs ended with the quit key.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <fcntl.h>
@@ -141,6 +140,13 @@ TEST_F(FrameLoop, QuitKeyEndsThePassBeforeThePartsAndKeepsThePreviousButtons)
     EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 0);
     EXPECT_TRUE(s_calls.empty());
     EXPECT_EQ(prev, 0x1234u);
+    // Let the key go again: the input keeps its state for the rest of the program.
+    ev.type = ev.key.type = SDL_KEYUP;
+    ev.key.state = SDL_RELEASED;
+    SDL_PushEvent(&ev);
+    u32 ulButtons = 0;
+    KOR_GetGP2XInputState(&ulButtons);
+    EXPECT_EQ(ulButtons & BTN_QUIT, 0u);
 }
 
 TEST_F(FrameLoop, ButtonsOfThePassBecomeThePreviousButtons)
@@ -191,7 +197,8 @@ int WaitFor(pid_t pid, int limitMs)
 }
 
 // Starts the program in dir with its standard output and error in files there.
-pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args, const std::string& display)
+pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args, const std::string& display,
+                   const char* strAudioDriver = "dummy")
 {
     pid_t pid = fork();
     if (pid != 0)
@@ -202,7 +209,7 @@ pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args,
         unsetenv("DISPLAY");
     else
         setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", strAudioDriver, 1);
     int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -218,44 +225,12 @@ pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args,
     _exit(121);
 }
 
-// A private X server for one test, so that the window found is this program's own.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 0)
-            m_display = ":" + std::string(buf, strcspn(buf, "\n"));
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
+// The X display the tests run on (the test command's virtual server), empty without one.
+std::string TestDisplay()
+{
+    const char* d = getenv("DISPLAY");
+    return d ? d : "";
+}
 
 // Runs a shell command on the display; its first output line.
 std::string OnDisplay(const std::string& display, const std::string& cmd)
@@ -271,7 +246,8 @@ std::string OnDisplay(const std::string& display, const std::string& cmd)
     return std::string(line, strcspn(line, "\n"));
 }
 
-// Starts the demo on a private display, lets it run a few seconds and ends it with Escape.
+// Starts the demo, lets it run a few seconds and ends it with Escape sent to its own window
+// (found by the process id, as other test programs may have windows of the same name open).
 struct RUN_RESULT {
     int status;
     std::string out;
@@ -279,16 +255,21 @@ struct RUN_RESULT {
 };
 RUN_RESULT RunAndQuit(const std::string& dir, const std::vector<std::string>& args)
 {
-    PrivateDisplay display;
-    EXPECT_FALSE(display.Name().empty()) << "no X server";
-    pid_t pid = StartProgram(dir, args, display.Name());
-    std::string wid = OnDisplay(display.Name(), "timeout 20 xdotool search --sync --name '^Zyla by Korvalune$'");
+    const std::string display = TestDisplay();
+    pid_t pid = StartProgram(dir, args, display);
+    std::string wid = OnDisplay(display, "timeout 20 xdotool search --sync --pid " + std::to_string(pid));
     if (!wid.empty()) {
         sleep(2);  // a few seconds of the demo itself
-        OnDisplay(display.Name(), "xdotool key --window " + wid + " Escape");
+        OnDisplay(display, "xdotool key --window " + wid + " Escape");
     }
     int status = WaitFor(pid, 20000);
-    return {status, ReadFile(dir + "/stdout.txt"), !wid.empty()};
+    return {status, ReadFile(dir + "/stdout.txt") + ReadFile(dir + "/stderr.txt"), !wid.empty()};
+}
+
+// The windowed runs need the test command's X server and xdotool.
+bool CanRunWindowed()
+{
+    return !TestDisplay().empty() && HaveProgram("xdotool");
 }
 
 const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]\n";
@@ -318,26 +299,26 @@ TEST(Program, WithoutADisplayItSaysSoAndFails)
 
 TEST(Program, RunsUntilTheQuitKeyAndExitsCleanly)
 {
-    if (!HaveProgram("xdotool") || !HaveProgram("Xvfb"))
-        GTEST_SKIP() << "xdotool or Xvfb missing";
+    if (!CanRunWindowed())
+        GTEST_SKIP() << "no X display or no xdotool";
     std::string dir = MakeTempDir();
     RUN_RESULT r = RunAndQuit(dir, {});
-    EXPECT_TRUE(r.windowFound);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.windowFound) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind(std::string(USAGE) + "Hardware GP2X Library v1.01\n", 0), 0u) << r.out;
 }
 
 TEST(Program, OtherArgumentsAreIgnored)
 {
-    if (!HaveProgram("xdotool") || !HaveProgram("Xvfb"))
-        GTEST_SKIP() << "xdotool or Xvfb missing";
+    if (!CanRunWindowed())
+        GTEST_SKIP() << "no X display or no xdotool";
     // Lower case, a trailing blank, or the option second: the demo runs and writes no file.
     for (std::vector<std::string> args : {std::vector<std::string>{"/music"}, std::vector<std::string>{"/MUSIC "},
                                           std::vector<std::string>{"x", "/MUSIC"}}) {
         std::string dir = MakeTempDir();
         RUN_RESULT r = RunAndQuit(dir, args);
-        EXPECT_TRUE(r.windowFound) << args[0];
-        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_TRUE(r.windowFound) << args[0] << ": " << r.out;
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.out;
         EXPECT_EQ(r.out.find("Enjoy"), std::string::npos) << r.out;
         struct stat st;
         EXPECT_NE(stat((dir + "/Ripple Cloud.it").c_str(), &st), 0) << args[0];
@@ -346,31 +327,46 @@ TEST(Program, OtherArgumentsAreIgnored)
 
 TEST(Program, MusicOptionWritesTheModuleAndEnds)
 {
-    if (!HaveProgram("Xvfb"))
-        GTEST_SKIP() << "Xvfb missing";
-    PrivateDisplay display;
+    if (TestDisplay().empty())
+        GTEST_SKIP() << "no X display";
     std::string dir = MakeTempDir();
-    pid_t pid = StartProgram(dir, {"/MUSIC"}, display.Name());
+    pid_t pid = StartProgram(dir, {"/MUSIC"}, TestDisplay());
     EXPECT_EQ(WaitFor(pid, 20000), 0);
     EXPECT_EQ(ReadFile(dir + "/stdout.txt"), std::string(USAGE) + "Hardware GP2X Library v1.01\nMusic ripped -- Enjoy!!!\n");
     std::string file = ReadFile(dir + "/Ripple Cloud.it");
     ASSERT_EQ(file.size(), 205065u);
-    EXPECT_EQ(file, std::string((const char*)g_MUSIC_MAIN, 205065));
+    EXPECT_TRUE(file == std::string((const char*)g_MUSIC_MAIN, 205065)) << "the file differs from the module";
 }
 
 TEST(Program, MusicOptionThatCannotWriteFailsWithItsMessage)
 {
-    if (!HaveProgram("Xvfb"))
-        GTEST_SKIP() << "Xvfb missing";
-    PrivateDisplay display;
+    if (TestDisplay().empty())
+        GTEST_SKIP() << "no X display";
     std::string dir = MakeTempDir();
     // A directory of the module's name cannot be opened as a file, even by root.
     ASSERT_EQ(mkdir((dir + "/Ripple Cloud.it").c_str(), 0755), 0);
-    pid_t pid = StartProgram(dir, {"/MUSIC"}, display.Name());
+    pid_t pid = StartProgram(dir, {"/MUSIC"}, TestDisplay());
     EXPECT_EQ(WaitFor(pid, 20000), 255);  // exit(-1)
     std::string out = ReadFile(dir + "/stdout.txt");
     EXPECT_NE(out.find("Error: could not write on disk.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Enjoy"), std::string::npos) << out;
+}
+
+TEST(Program, FailedSoundStartShutsDownAndReturnsZero)
+{
+    if (TestDisplay().empty())
+        GTEST_SKIP() << "no X display";
+    // An audio driver that does not exist: the music library cannot start, so the demo does not
+    // run, and the program still shuts down in order by itself.
+    std::string dir = MakeTempDir();
+    pid_t pid = StartProgram(dir, {}, TestDisplay(), "no-such-driver");
+    EXPECT_EQ(WaitFor(pid, 20000), 0);
+    std::string out = ReadFile(dir + "/stdout.txt");
+    const std::string head = std::string(USAGE) + "Hardware GP2X Library v1.01\nCould not init sound: ";
+    EXPECT_EQ(out.rfind(head, 0), 0u) << out;
+    EXPECT_GT(out.size(), head.size() + 1) << "no reason given: " << out;
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\n', head.size()), out.size() - 1) << "more than one message: " << out;
 }
 
 }  // namespace
