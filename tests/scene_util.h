@@ -1,29 +1,10 @@
-// scene_util.h -- helpers of the scene tests: the library started once with the sine tables in
-// the shared block, source frames with guard bands around them, and the real path of a picture
-// to the screen (the part's Paint, the emulation thread, the compositor and the frame dump).
+// scene_util.h -- helpers of the tests of the last scenes and the further drawing routines:
+// surfaces of any pixel type with guard bands around them. The library environment and the
+// pictures of the real part on screen come from the helpers of the earlier scenes' tests.
 // Header only.
 #pragma once
-#include <gtest/gtest.h>
-#include "dp_testCode.h"
-#include "kor_lowLevel.h"
-#include "main940t.h"
-#include "main_trig.h"
-#include <SDL.h>
-#include <unistd.h>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
-
-class KOR_SceneLibraryEnv : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla scene test"), KOR_OK);
-        precalc_sincos();
-    }
-    void TearDown() override { KOR_FreeLowLevelAPI(0); }
-};
+#include "scenes2_util.h"
+#include <algorithm>
 
 // A buffer of n elements between two guard bands of a sentinel: a drawing routine that writes
 // outside its surface changes a guard.
@@ -58,78 +39,11 @@ private:
 typedef KOR_Guarded<u32> KOR_GuardedFrame;
 static inline KOR_GuardedFrame KOR_NewFrame(u32 fill = 0) { return KOR_GuardedFrame(160 * 120, fill); }
 
-// One dumped frame: 320x240, rows top to bottom, 3 bytes blue, green, red; empty when missing.
-static inline std::vector<u8> KOR_ReadDump(const std::string& path)
+// A frame's picture as the scene draws it, for comparing with the screen.
+template <typename DRAW>
+static inline std::vector<u32> KOR_ScenePicture(DRAW draw)
 {
-    std::vector<u8> pix;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return pix;
-    std::vector<u8> file(54 + 320 * 240 * 3);
-    const size_t n = fread(file.data(), 1, file.size(), f);
-    fclose(f);
-    if (n != file.size() || file[0] != 'B' || file[1] != 'M')
-        return pix;
-    pix.resize(320 * 240 * 3);
-    for (int r = 0; r < 240; r++)  // stored bottom-up
-        memcpy(&pix[r * 960], &file[54 + (239 - r) * 960], 960);
-    return pix;
-}
-
-// Runs the main effects part with the real second-processor thread and the frame dump.
-class KOR_RealFrames {
-public:
-    KOR_RealFrames()
-    {
-        char dir[] = "/tmp/kor_scene_XXXXXX";
-        m_dir = mkdtemp(dir) ? dir : "/tmp";
-        KOR_SetDisplayMode(DISPLAY_MODE_LCD, 16);
-        KOR_LowLevelAPI_InitDualCoreQueue();
-        KOR_DP_TestCode_Reset();
-        KOR_DP_TestCode_Init(DISPLAY_MODE_LCD);
-        m_bStarted = KOR_DualCoreStart(nullptr, 0) == KOR_OK;
-    }
-    ~KOR_RealFrames()
-    {
-        KOR_DualCoreStop();
-        KOR_LowLevelAPI_InitDualCoreQueue();
-        rmdir(m_dir.c_str());
-    }
-    bool started() const { return m_bStarted; }
-
-    // Paints until the picture drawn at part time t is on screen, then dumps the composed window.
-    std::vector<u8> shownAt(u32 t)
-    {
-        for (u32 k = 0; k < 3; k++) {
-            for (int wait = 0; wait < 4000 && KOR_SharedMem()->ulCmdDone == 0; wait++)
-                SDL_Delay(1);
-            EXPECT_EQ(KOR_DP_TestCode_Paint(t + 16 * k, 186500, DISPLAY_MODE_LCD), 1) << "second processor stuck";
-        }
-        for (int wait = 0; wait < 4000 && KOR_SharedMem()->ulCmdDone == 0; wait++)
-            SDL_Delay(1);
-        const std::string prefix = m_dir + "/frame";
-        const int id = g_nDiskWriteFrameID;
-        KOR_SaveOnDisk(1, prefix.c_str());
-        KOR_LowLevelAPI_SoftRender();
-        KOR_SaveOnDisk(0, prefix.c_str());
-        char name[600];
-        snprintf(name, sizeof(name), "%s_%.6d.bmp", prefix.c_str(), id);
-        std::vector<u8> pix = KOR_ReadDump(name);
-        remove(name);
-        return pix;
-    }
-
-private:
-    std::string m_dir;
-    bool m_bStarted = false;
-};
-
-// Mean of one channel (0 blue, 1 green, 2 red) over a rectangle of a dump.
-static inline double KOR_DumpMean(const std::vector<u8>& pix, int x0, int y0, int x1, int y1, int ch)
-{
-    double sum = 0;
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++)
-            sum += pix[(y * 320 + x) * 3 + ch];
-    return sum / ((x1 - x0) * (y1 - y0));
+    std::vector<u32> pic(160 * 120, 0);
+    draw(pic.data());
+    return pic;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new KOR_SceneLibraryEnv);
+[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new S2_LibraryEnv);
 
 }  // namespace
 

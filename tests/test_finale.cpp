@@ -8,7 +8,7 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new KOR_SceneLibraryEnv);
+[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new S2_LibraryEnv);
 
 KOR_GuardedFrame Finale(int t)
 {
@@ -235,17 +235,22 @@ TEST(FinalePictures, SpritesHaveSoftEdgesAndTheStripTiles) {
 
 // Last: the scene and the presentation's very last picture through the second processor.
 TEST(FinaleRealFrames, SceneAndSwitchOffOnScreen) {
-    KOR_RealFrames run;
-    ASSERT_TRUE(run.started());
-    std::vector<u8> scene = run.shownAt(160500 + 9000);
+    const std::vector<u8> scene = S2_ShownAt(160500 + 9000);
     ASSERT_EQ(scene.size(), 320u * 240u * 3u);
-    // Dark blue sky above, the green and yellow ground below.
-    EXPECT_GT(KOR_DumpMean(scene, 40, 20, 280, 60, 0), KOR_DumpMean(scene, 40, 20, 280, 60, 2) + 15);
-    EXPECT_GT(KOR_DumpMean(scene, 40, 180, 280, 230, 1), KOR_DumpMean(scene, 40, 180, 280, 230, 0) + 60);
+    // The same picture but for the stars, which have moved on by a step or two since.
+    const std::vector<u32> pic = KOR_ScenePicture([](u32* f) { Draw_BuckRogers(f, 9000); });
+    EXPECT_GT(S2_ScreenShows(scene, pic.data()), 0.95);
+    double sky[3], ground[3];
+    S2_ScreenMean(scene, 40, 20, 280, 60, sky);
+    S2_ScreenMean(scene, 40, 180, 280, 230, ground);
+    EXPECT_GT(sky[2], sky[0] + 15) << "dark blue sky";
+    EXPECT_GT(ground[1], ground[2] + 60) << "green and yellow ground";
 
     // The end of the presentation, part time 186,499: black but for the dot in the middle.
-    std::vector<u8> end = run.shownAt(186499);
+    const std::vector<u8> end = S2_ShownAt(186499);
     ASSERT_EQ(end.size(), 320u * 240u * 3u);
+    const std::vector<u32> last = KOR_ScenePicture([](u32* f) { Draw_BuckRogers(f, 25999); });
+    EXPECT_GT(S2_ScreenShows(end, last.data()), 0.99);
     int bright = 0, far = 0;
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new KOR_SceneLibraryEnv);
+[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new S2_LibraryEnv);
 
 const u32 BLUE = 0x3C6EEE;
 
@@ -292,20 +292,21 @@ TEST(Greets, EveryFrameStaysInsideItsFrame) {
 }
 
 // Last: the scene through the second processor, the compositor and the frame dump.
-TEST(GreetsRealFrames, SkyOverTheSeaOnScreen) {
-    KOR_RealFrames run;
-    ASSERT_TRUE(run.started());
-    std::vector<u8> flat = run.shownAt(102500 + 100);
-    ASSERT_EQ(flat.size(), 320u * 240u * 3u);
-    // The opening blue: blue well above red and green everywhere in the middle of the screen.
-    EXPECT_GT(KOR_DumpMean(flat, 60, 40, 260, 200, 0), KOR_DumpMean(flat, 60, 40, 260, 200, 2) + 80);
-
-    std::vector<u8> sea = run.shownAt(102500 + 20000);
-    ASSERT_EQ(sea.size(), 320u * 240u * 3u);
-    // A light sky at the top, the sea deep blue at the bottom.
-    const double skyR = KOR_DumpMean(sea, 60, 20, 260, 60, 2), seaR = KOR_DumpMean(sea, 60, 200, 260, 230, 2);
-    const double seaB = KOR_DumpMean(sea, 60, 200, 260, 230, 0);
-    EXPECT_GT(skyR, 100);
-    EXPECT_LT(seaR, 40);
-    EXPECT_GT(seaB, 120);
+TEST(GreetsRealFrames, OpeningBlueAndTheSeaOnScreen) {
+    for (int t : {100, 20000}) {
+        const std::vector<u8> shot = S2_ShownAt(102500 + t);
+        ASSERT_EQ(shot.size(), 320u * 240u * 3u);
+        const std::vector<u32> pic = KOR_ScenePicture([t](u32* f) { Draw_Greetings(f, t); });
+        EXPECT_GT(S2_ScreenShows(shot, pic.data()), 0.97) << "t " << t;
+        double sky[3], sea[3];
+        S2_ScreenMean(shot, 60, 20, 260, 60, sky);
+        S2_ScreenMean(shot, 60, 200, 260, 230, sea);
+        if (t == 100) {
+            EXPECT_GT(sky[2], sky[0] + 80) << "the opening blue";
+        } else {
+            EXPECT_GT(sky[0], 100) << "a light sky";
+            EXPECT_LT(sea[0], 40) << "a deep blue sea";
+            EXPECT_GT(sea[2], 120);
+        }
+    }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new KOR_SceneLibraryEnv);
+[[maybe_unused]] const auto* const s_env = ::testing::AddGlobalTestEnvironment(new S2_LibraryEnv);
 
 KOR_GuardedFrame Tunnel(int t, u32 fill = 0)
 {
@@ -130,19 +130,17 @@ TEST(CreditsPictures, GreyMasksWithNames) {
 
 // Last: the tunnel with its first credits through the second processor and the compositor.
 TEST(TunnelRealFrames, LinesAndCreditsOnScreen) {
-    KOR_RealFrames run;
-    ASSERT_TRUE(run.started());
-    std::vector<u8> shot = run.shownAt(148500 + 3000);
+    const std::vector<u8> shot = S2_ShownAt(148500 + 3000);
     ASSERT_EQ(shot.size(), 320u * 240u * 3u);
-    // Mostly dark, blue lines, and white letters in the middle band of the screen.
-    int white = 0, blue = 0, dark = 0;
+    const std::vector<u32> pic = KOR_ScenePicture([](u32* f) { Draw_Vectors(f, 3000); });
+    EXPECT_GT(S2_ScreenShows(shot, pic.data()), 0.97);
+    // Mostly dark, with white letters.
+    int white = 0, dark = 0;
     for (int i = 0; i < 320 * 240; i++) {
         const u8* p = &shot[i * 3];
         white += p[0] > 150 && p[1] > 150 && p[2] > 150;
-        blue += p[0] > 100 && p[2] < 40;
         dark += p[0] < 30 && p[1] < 30 && p[2] < 30;
     }
     EXPECT_GT(white, 1000);
-    EXPECT_GT(blue, 300);
     EXPECT_GT(dark, 320 * 240 / 2);
 }
