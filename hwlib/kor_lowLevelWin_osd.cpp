@@ -220,8 +220,7 @@ void KOR_LowLevelAPI_SoftRender_SPU_Layer_SubProc(u32 parity, u32 xStart, u32 yS
             if (!KOR_LowLevelAPI_SPUCode(&s, &code))
                 break;
             const u32 p = code & 3;
-            // Run lengths reach 16383 and a run of 0 ends the line: count in 64 bits so that
-            // xEnd 65535 cannot wrap.
+            // A run of 0 ends the line; counted in 64 bits so that an xEnd of 65535 cannot wrap.
             u64 ulRunEnd = (code >> 2) ? (u64)x + (code >> 2) - 1 : (u64)xEnd;
             if (ulRunEnd > xEnd)
                 ulRunEnd = xEnd;

@@ -348,6 +348,23 @@ TEST_F(Layers, SPUChangeListBandsAndRanges)
         EXPECT_EQ(KOR_TestPixel(b, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
+TEST_F(Layers, ClippedSPULinesAreStillDecoded)
+{
+    // A band over lines 476..484 reaches rows 240 and 241 below the LCD picture; the next band,
+    // back at the top, must read the line after them.
+    SpuLines(SPU_EVEN, {1, 2, 3, 0, 2});
+    const u32 L = SPU_AT + 0x100;
+    KOR_WriteSPUChangeCmd(L, 0, 476, 484, 0, nullptr, nullptr, nullptr, nullptr);
+    KOR_WriteSPUChangeCmd(L + 4, 1, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
+    KOR_WriteSPUBaseCmd(SPU_AT, 1, L, 0x3210, 0xFFFF, 476, 2, SPU_EVEN, SPU_ODD);
+    KOR_SetSPUPlane(1, 0, 0, SPU_AT, 0);
+    KOR_TEST_BMP b = Frame();
+    EXPECT_EQ(KOR_TestPixel(b, 0, 238), Spu(1));
+    EXPECT_EQ(KOR_TestPixel(b, 0, 239), Spu(2));
+    EXPECT_EQ(KOR_TestPixel(b, 0, 0), Spu(2));
+    EXPECT_EQ(KOR_TestPixel(b, 0, 1), BLACK);
+}
+
 TEST_F(Layers, SPUListsAndStreamsThatRunOffVideoMemoryEndTheLayer)
 {
     // A change list without its end word, all the way to the end of video memory.
