@@ -21,6 +21,14 @@ public:
     PIX& operator[](size_t i) { return m_buf[GUARD + i]; }
     const PIX& operator[](size_t i) const { return m_buf[GUARD + i]; }
     size_t size() const { return m_n; }
+    // True when every element still holds v.
+    bool allEqual(PIX v) const
+    {
+        for (size_t i = 0; i < m_n; i++)
+            if (m_buf[GUARD + i] != v)
+                return false;
+        return true;
+    }
     // True when both guard bands are untouched.
     bool guardsIntact() const
     {

@@ -185,8 +185,7 @@ TEST(Text16, NothingWithoutAFont) {
     KOR_Guarded<u16> dst(160 * 120, 0x1234);
     DrawText16(dst.data(), 160, 120, text, 3, 0, 0, 256);
     EXPECT_TRUE(dst.guardsIntact());
-    for (int i = 0; i < 160 * 120; i++)
-        ASSERT_EQ(dst[i], 0x1234);
+    EXPECT_TRUE(dst.allEqual(0x1234));
 }
 
 TEST(Text16, ZoomedLinesOfGlyphs) {
@@ -214,8 +213,7 @@ TEST(Text16, ZoomedLinesOfGlyphs) {
     for (int row : {-1, 120}) {
         KOR_Guarded<u16> dst(160 * 120, 0xFFFF);
         DrawText16(dst.data(), 160, 120, text, 6, 0, row, 256);
-        for (int i = 0; i < 160 * 120; i++)
-            ASSERT_EQ(dst[i], 0xFFFF) << row;
+        EXPECT_TRUE(dst.allEqual(0xFFFF)) << row;
     }
     KOR_Guarded<u16> dst(160 * 120, 0xFFFF);
     DrawText16(dst.data(), 160, 120, text, 6, 0, 0, 0);
@@ -225,8 +223,7 @@ TEST(Text16, ZoomedLinesOfGlyphs) {
     KOR_Guarded<u16> cut(40 * 20, 0xFFFF);
     DrawText16(cut.data(), 40, 20, bad, 2, 0, 5, 256);
     EXPECT_TRUE(cut.guardsIntact());
-    for (int i = 0; i < 40 * 20; i++)
-        ASSERT_EQ(cut[i], 0xFFFF);
+    EXPECT_TRUE(cut.allEqual(0xFFFF));
 }
 
 TEST(ScrollerString, EncodesLettersAndSpacesOnly) {
@@ -274,8 +271,7 @@ TEST(Mipmap940, SameLevelsAsTheMainCore) {
     KOR_Guarded<u32> none(16, 0x77);
     Compute_Mipmap940(lv, none.data(), src, 2, 2, 0, 2, 2, 2, 2);
     Compute_Mipmap940(lv, none.data(), src, 2, 2, -3, 2, 2, 2, 2);
-    for (int i = 0; i < 16; i++)
-        ASSERT_EQ(none[i], 0x77u);
+    EXPECT_TRUE(none.allEqual(0x77));
 }
 
 TEST(IIBlob, FieldsOfOneQuadrant) {
@@ -333,8 +329,7 @@ TEST(IIBlob, AddedMirroredIntoFourQuadrantsWhenWhollyInside) {
         else
             AddIIBlob(d.data(), W, H, 50, 45, 20);
         EXPECT_TRUE(d.guardsIntact());
-        for (int i = 0; i < W * H; i++)
-            ASSERT_EQ(d[i], 0) << c;
+        EXPECT_TRUE(d.allEqual(0)) << c;
     }
 }
 
