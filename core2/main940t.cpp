@@ -303,11 +303,9 @@ void PassHD60_940(const DUALCORE_SHARED_MEM* pMem, u8* pVideo)
     PASS_FRAMES f = Frames940(pMem, pVideo);
     u32 W = pMem->ulWidth;
     u32 H = pMem->ulHeight;
-    // A frame buffer holds at most 360x288.
-    if (W > 360)
-        W = 360;
-    if (H > 288)
-        H = 288;
+    // A size beyond one frame buffer (360x288) would write past it: such a frame is not drawn.
+    if (W == 0 || (((u64)W + 1) >> 1) * H > TV_MAP_MAX_ENTRIES)
+        return;
     s32 offY = (s32)((H - 240) >> 2);
     s32 offX = (s32)((W - 320) >> 2);
     u32 ulRowWords = W >> 1;

@@ -583,3 +583,36 @@ TEST(Dispatcher, TheDesktopNamesRunTheEngineOverTheLibrarysBlocks) {
     EXPECT_EQ(Rand940(), 1173u);
     EXPECT_EQ(p->ulRandSeed, 1173u);
 }
+
+TEST(Passes, NoWriteBeyondAFrameBufferWhateverTheSizeSays) {
+    struct Case { u32 w, h, ulPixels; };
+    for (Case c : {Case{720, 576, 720 * 576}, Case{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFE},
+                   Case{0, 0xFFFFFFFF, 0}, Case{1, 0xFFFFFFFF, 0xFFFFFFFF}, Case{361, 288, 361 * 288}}) {
+        Blocks b;
+        DUALCORE_SHARED_MEM* p = b.mem();
+        SetSize(p, c.w, c.h);
+        p->ulPixelCount = c.ulPixels;
+        p->ulBufferIndex = 2;
+        for (TV_MAP_ENTRY& e : p->TVMap)
+            e = {{0x00000FF, 0x0000FFFF}, {0x00000FF, 0x0000FFFF}};
+        for (auto pass : {PassFx940, PassFxFast940, PassHD60_940}) {
+            pass(p, b.vid());
+            u32 ulEnd = (FRAME_BUFFER_OFFSET(2) + FRAME_BUFFER_STEP) / 4;
+            for (u32 i = ulEnd; i < ulEnd + 4096; i++)
+                ASSERT_EQ(b.video[i], 0x5A5A5A5Au) << c.w << "x" << c.h << " word " << i - ulEnd;
+        }
+    }
+}
+
+TEST(PassHD60, WiderThanTheTvFrameButWithinTheBuffer) {
+    // 400x240 still fits a frame buffer: the picture in the middle, 20 mirrored columns a side.
+    Blocks b;
+    DUALCORE_SHARED_MEM* p = b.mem();
+    SetSize(p, 400, 240);
+    FillRandomPicture(p, 0, 400);
+    p->ulBufferIndex = 0;
+    PassHD60_940(p, b.vid());
+    ExpectFrame(b, 0, 400 * 240 / 2, "400 wide", [&](u32 k) {
+        return HD60Expected(p->SrcFrame[0].pixels, 400, 240, (k % 200) * 2, k / 200);
+    });
+}
