@@ -34,6 +34,17 @@ void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t))
     s_pfnAlloc = pfnAlloc ? pfnAlloc : malloc;
 }
 
+// The host's millisecond clock and sleep, behind which the library's clock and pacing run;
+// replaceable so that the pacing can be driven by a clock the caller controls.
+static u32 (*s_pfnTicks)() = SDL_GetTicks;
+static void (*s_pfnDelay)(u32) = SDL_Delay;
+
+void KOR_LowLevelAPI_SetHostClock(u32 (*pfnTicks)(), void (*pfnDelay)(u32))
+{
+    s_pfnTicks = pfnTicks ? pfnTicks : SDL_GetTicks;
+    s_pfnDelay = pfnDelay ? pfnDelay : SDL_Delay;
+}
+
 void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, Uint32))
 {
     s_pfnSetVideoMode = pfnSetVideoMode ? pfnSetVideoMode : SDL_SetVideoMode;
@@ -540,7 +551,7 @@ int KOR_FreeLowLevelAPI(u32 bStartMenu)
 
 int KOR_GetTime(u32* pulMS)
 {
-    *pulMS = SDL_GetTicks();
+    *pulMS = s_pfnTicks();
     return KOR_OK;
 }
 
@@ -552,7 +563,7 @@ int KOR_ResetFrameTime()
 
 int KOR_GetFrameTime(u32* pulMS)
 {
-    u32 t = SDL_GetTicks();
+    u32 t = s_pfnTicks();
     if (g_ulGP2X_FRAME_COUNT == 0)
         ulBaseFrameTime = t;
     *pulMS = t - ulBaseFrameTime;
@@ -568,7 +579,7 @@ int KOR_GetFrameCount(u32* pulCount)
 
 int KOR_DelayMS(u32 ulMS)
 {
-    SDL_Delay(ulMS);
+    s_pfnDelay(ulMS);
     return KOR_OK;
 }
 
@@ -582,8 +593,8 @@ u32 KOR_LowLevelAPI_VSyncSleep(u32 ulNow, u32 ulLastFrame, int nFrame)
 
 int KOR_WaitVSync()
 {
-    u32 ulNow = SDL_GetTicks();
-    SDL_Delay(KOR_LowLevelAPI_VSyncSleep(ulNow, s_ulLastFrame, s_nFrame));
+    u32 ulNow = s_pfnTicks();
+    s_pfnDelay(KOR_LowLevelAPI_VSyncSleep(ulNow, s_ulLastFrame, s_nFrame));
     // The next frame is measured from this entry, so this sleep counts towards it.
     s_ulLastFrame = ulNow;
     s_nFrame++;
@@ -651,7 +662,7 @@ int KOR_LowLevelAPI_TVFieldAt(u32 ulMode, u32 ulTime, u32* pulField)
 
 int KOR_GetCurrentTVFieldOutput(u32* pulField)
 {
-    return KOR_LowLevelAPI_TVFieldAt(g_ulDISPLAY_MODE, SDL_GetTicks(), pulField);
+    return KOR_LowLevelAPI_TVFieldAt(g_ulDISPLAY_MODE, s_pfnTicks(), pulField);
 }
 
 int KOR_GetSDState()

@@ -14,6 +14,10 @@ u32 KOR_LowLevelAPI_VSyncSleep(u32 ulNow, u32 ulLastFrame, int nFrame);
 // The TV field that would be on screen at clock ulTime in display mode ulMode.
 int KOR_LowLevelAPI_TVFieldAt(u32 ulMode, u32 ulTime, u32* pulField);
 
+// Replaces the host's millisecond clock and sleep under the library's clock, frame timer and
+// pacing (null: back to SDL's).
+void KOR_LowLevelAPI_SetHostClock(u32 (*pfnTicks)(), void (*pfnDelay)(u32));
+
 // Replaces the allocator of the video and shared memory (null: back to malloc).
 void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t));
 

@@ -435,6 +435,66 @@ TEST(FramePacing, SleepFollowsTheAlternatingFrameLength)
             << "now " << c.now << " last " << c.last << " frame " << c.frame;
 }
 
+// A host clock the test moves by hand; the sleeps advance it and are recorded.
+u32 s_ulFakeNow;
+std::vector<u32> s_sleeps;
+u32 FakeTicks()
+{
+    return s_ulFakeNow;
+}
+void FakeDelay(u32 ms)
+{
+    s_sleeps.push_back(ms);
+    s_ulFakeNow += ms;
+}
+
+TEST(FramePacing, WaitVSyncMeasuresEachFrameFromThePreviousEntry)
+{
+    KOR_LowLevelAPI_SetHostClock(FakeTicks, FakeDelay);
+    s_sleeps.clear();
+    // The run's first call compares with 0 and is late.
+    s_ulFakeNow = 1000;
+    KOR_WaitVSync();  // frame 0: sleeps 4, clock 1004
+    // Entered 5 ms after the previous entry (1000): frame 1 lasts 17 ms.
+    s_ulFakeNow = 1005;
+    KOR_WaitVSync();  // sleeps 12, clock 1017
+    // No work between frames: measured from the entry at 1005, the 12 ms slept count, so
+    // frame 2 (16 ms) sleeps the 4 left, not a whole frame.
+    KOR_WaitVSync();  // entered at 1017, clock 1021
+    s_ulFakeNow = 1022;
+    KOR_WaitVSync();  // frame 3 (17 ms), 5 ms after the entry at 1017: sleeps 12
+    s_ulFakeNow += 40;
+    KOR_WaitVSync();  // late: sleeps 4
+    KOR_LowLevelAPI_SetHostClock(nullptr, nullptr);
+    EXPECT_EQ(s_sleeps, (std::vector<u32>{4, 12, 4, 12, 4}));
+}
+
+TEST(FramePacing, FrameTimerAndTVFieldReadTheLibraryClock)
+{
+    KOR_LowLevelAPI_SetHostClock(FakeTicks, FakeDelay);
+    u32 t = 99, ulNow = 0;
+    s_ulFakeNow = 5000;
+    KOR_ResetFrameTime();
+    KOR_GetFrameTime(&t);
+    EXPECT_EQ(t, 0u);
+    s_ulFakeNow = 5123;
+    KOR_GetFrameTime(&t);
+    EXPECT_EQ(t, 123u);
+    KOR_GetTime(&ulNow);
+    EXPECT_EQ(ulNow, 5123u);
+    s_sleeps.clear();
+    KOR_DelayMS(7);
+    EXPECT_EQ(s_sleeps, (std::vector<u32>{7}));
+    // The clock wraps: a base just below 2^32 still gives the time since it.
+    s_ulFakeNow = 0xFFFFFFF0u;
+    KOR_ResetFrameTime();
+    KOR_GetFrameTime(&t);
+    s_ulFakeNow = 0x10;
+    KOR_GetFrameTime(&t);
+    EXPECT_EQ(t, 0x20u);
+    KOR_LowLevelAPI_SetHostClock(nullptr, nullptr);
+}
+
 TEST(TVField, FieldFollowsTheClockPerLineCount)
 {
     struct Case { u32 mode, time; int status; u32 field; };
