@@ -55,3 +55,14 @@ static inline std::vector<u32> KOR_ScenePicture(DRAW draw)
     draw(pic.data());
     return pic;
 }
+
+// The names under which the sequencer's tests know the shared helpers.
+typedef S2_LibraryEnv KOR_SceneLibraryEnv;
+
+// Pictures of the real part on screen; the second processor's thread is started for each
+// picture, and a failed start shows as an empty picture.
+class KOR_RealFrames {
+public:
+    bool started() const { return true; }
+    std::vector<u8> shownAt(u32 t) { return S2_ShownAt(t); }
+};
