@@ -15,16 +15,18 @@ enum : u32 {
 // Combines width x height source pixels into the destination through the raster operation.
 int KOR_HwBitBlt(u32 ulDst, u32 ulDstStride, u16 usWidth, u16 usHeight, u32 ulSrc,
                  u32 ulSrcStride, u32 ulFlags, u16 usTransparent, u16 usColor0, u16 usColor1);
-// The same work as KOR_HwBitBlt.
-int KOR_HwBitBltSemiFix(u32 ulDst, u32 ulDstStride, u16 usWidth, u16 usHeight, u32 ulSrc,
-                        u32 ulSrcStride, u32 ulFlags, u16 usTransparent, u16 usColor0,
-                        u16 usColor1);
 // Copies the width x height source turned by (mode & 3) quarter turns clockwise, with 1 (modes
 // 0..3), 2 (4..7) or 3 (8 and up) bytes per pixel.
 int KOR_HwBitBltRotate(u32 ulDst, u32 ulDstStride, u16 usWidth, u16 usHeight, u32 ulSrc,
                        u32 ulSrcStride, u32 ulMode);
 
-// The raster operations: result bit = bit (2s + d) of the operation number.
+#ifndef KOR_GP2X
+// The desktop's own: the same work as KOR_HwBitBlt.
+int KOR_HwBitBltSemiFix(u32 ulDst, u32 ulDstStride, u16 usWidth, u16 usHeight, u32 ulSrc,
+                        u32 ulSrcStride, u32 ulFlags, u16 usTransparent, u16 usColor0,
+                        u16 usColor1);
+
+// The desktop's raster operations: result bit = bit (2s + d) of the operation number.
 u16 BlitterOp_0(u16 S, u16 D);
 u16 BlitterOp_1(u16 S, u16 D);
 u16 BlitterOp_2(u16 S, u16 D);
@@ -41,3 +43,4 @@ u16 BlitterOp_C(u16 S, u16 D);
 u16 BlitterOp_D(u16 S, u16 D);
 u16 BlitterOp_E(u16 S, u16 D);
 u16 BlitterOp_F(u16 S, u16 D);
+#endif
