@@ -266,19 +266,7 @@ static void CheckGear(const GEAR_SHAPE& s, const uint32_t* px)
 
 constexpr int ROOM_W = 480, ROOM_H = 120;
 
-typedef struct {
-    double r, g, b;
-} RGB;
-
-static RGB Mix(RGB a, RGB b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-static RGB Scale(RGB a, double k)
-{
-    return {a.r * k, a.g * k, a.b * k};
-}
+typedef GEN_RGB RGB;
 
 
 // Value noise on an integer lattice, fixed by the hash: the same picture on every run.
@@ -307,7 +295,7 @@ static bool Rivet(double x, double y, double cx, double cy, double r, RGB base, 
         return false;
     double nz = std::sqrt(1 - d2);
     double l = Clamp(0.35 + 0.65 * (-0.5 * dx - 0.6 * dy + 0.62 * nz), 0, 1.2);
-    *out = Scale(base, 0.55 + 0.75 * l);
+    *out = GenScale(base, 0.55 + 0.75 * l);
     return true;
 }
 
@@ -317,7 +305,7 @@ static RGB PipeShade(RGB base, double n)
     double nz = std::sqrt(Clamp(1 - n * n, 0, 1));
     double diff = Clamp(-0.55 * n + 0.8 * nz, 0, 1);
     double spec = std::pow(Clamp(1 - std::fabs(n + 0.45) * 3.2, 0, 1), 3) * 0.55;
-    RGB c = Scale(base, 0.25 + 0.85 * diff);
+    RGB c = GenScale(base, 0.25 + 0.85 * diff);
     return {c.r + spec, c.g + spec, c.b + spec};
 }
 
@@ -340,19 +328,19 @@ static RGB RoomWall(double x, double y)
     RGB steel = {0.22, 0.27, 0.31};
     double v = 0.78 + 0.32 * std::sin(PI * Clamp((y - 8) / 96.0, 0, 1));
     double grain = 0.92 + 0.08 * Noise2(x * 0.9, y * 0.08) + 0.05 * (Noise2(x * 0.15, y * 0.15) - 0.5);
-    RGB c = Scale(steel, v * grain);
+    RGB c = GenScale(steel, v * grain);
     double px = std::fmod(x, 60.0), py = y;
     // Plate seams: a dark groove with a light lower/right lip.
     bool seamV = px < 1.2, seamH = std::fabs(py - 52) < 0.8;
     if (seamV || seamH)
-        c = Scale(c, 0.45);
+        c = GenScale(c, 0.45);
     else if (px < 2.0 || (py > 52.8 && py < 53.6))
-        c = Scale(c, 1.25);
+        c = GenScale(c, 1.25);
     RGB rv;
     for (int k = 0; k < 4; k++) {
         double ry = 16 + 24 * k + (k >= 2 ? 6 : 0);
         if (Rivet(px, py, 4.2, ry, 1.3, steel, &rv) || Rivet(px, py, 56.0, ry, 1.3, steel, &rv))
-            return Scale(rv, v);
+            return GenScale(rv, v);
     }
     return c;
 }
@@ -362,17 +350,17 @@ static RGB RoomGirder(double x, double y, RGB c)
     // An I-beam along the ceiling, with a rivet every 20 columns.
     RGB rust = {0.36, 0.24, 0.17};
     if (y < 3)
-        return Scale(rust, 0.55 + 0.1 * Noise2(x * 0.3, y));
+        return GenScale(rust, 0.55 + 0.1 * Noise2(x * 0.3, y));
     if (y < 9) {
         double n = (y - 6) / 3.0;
         RGB g = PipeShade(rust, n * 0.6);
         RGB rv;
         if (Rivet(std::fmod(x, 20.0), y, 10, 6, 1.4, rust, &rv))
             return rv;
-        return Scale(g, 0.9 + 0.15 * Noise2(x * 0.5, y * 2));
+        return GenScale(g, 0.9 + 0.15 * Noise2(x * 0.5, y * 2));
     }
     if (y < 10.5)
-        return Scale(c, 0.45);  // shadow under the beam
+        return GenScale(c, 0.45);  // shadow under the beam
     return c;
 }
 
@@ -390,7 +378,7 @@ static RGB RoomPipes(double x, double y, RGB c)
         return p;
     }
     if (y > 17 + r && y < 17 + r + 2.5)
-        c = Scale(c, 0.6);  // its shadow on the wall
+        c = GenScale(c, 0.6);  // its shadow on the wall
     // A second, green pipe low on the wall.
     if (std::fabs(y - 101) < 3.2)
         return PipeShade(green, (y - 101) / 3.2);
@@ -404,7 +392,7 @@ static RGB RoomPipes(double x, double y, RGB c)
             return p;
         }
         if (x > px + 3 && x < px + 5 && y > 17)
-            c = Scale(c, 0.65);
+            c = GenScale(c, 0.65);
     }
     return c;
 }
@@ -415,12 +403,12 @@ static RGB RoomPanel(double x, double y, RGB c)
         if (x < p[0] - 1 || x > p[2] + 2 || y < p[1] - 1 || y > p[3] + 2)
             continue;
         if (x > p[2] || y > p[3])
-            return Scale(c, 0.5);  // drop shadow
+            return GenScale(c, 0.5);  // drop shadow
         RGB face = {0.30, 0.33, 0.30};
         double e = std::fmin(std::fmin(x - p[0], p[2] - x), std::fmin(y - p[1], p[3] - y));
         if (e < 1.0)
-            return (x - p[0] < 1.0 || y - p[1] < 1.0) ? Scale(face, 1.6) : Scale(face, 0.6);
-        RGB col = Scale(face, 0.95 + 0.1 * Noise2(x * 0.7, y * 0.7));
+            return (x - p[0] < 1.0 || y - p[1] < 1.0) ? GenScale(face, 1.6) : GenScale(face, 0.6);
+        RGB col = GenScale(face, 0.95 + 0.1 * Noise2(x * 0.7, y * 0.7));
         // One dial per 18 columns in the panel's upper half, a row of lamps below.
         double w = p[2] - p[0];
         int nDial = (int)(w / 18);
@@ -429,7 +417,7 @@ static RGB RoomPanel(double x, double y, RGB c)
             double dx = x - cx, dy = y - cy, d = std::hypot(dx, dy);
             if (d < 6.5) {
                 if (d > 5.5)
-                    return Scale(RGB{0.7, 0.7, 0.66}, 1.1 - 0.4 * (dy / 6.5));
+                    return GenScale(RGB{0.7, 0.7, 0.66}, 1.1 - 0.4 * (dy / 6.5));
                 RGB dial = {0.86, 0.84, 0.74};
                 double a = std::atan2(dy, dx);
                 // Scale marks and a red zone, the needle at a different place on each dial.
@@ -456,8 +444,8 @@ static RGB RoomPanel(double x, double y, RGB c)
                 static const RGB on[] = {{1.0, 0.2, 0.15}, {0.2, 1.0, 0.3}, {1.0, 0.8, 0.2}};
                 RGB l = on[(k + (int)p[0]) % 3];
                 if ((k * 7 + (int)p[1]) % 4 == 0)
-                    l = Scale(l, 0.3);  // an unlit one
-                return Mix(l, RGB{1, 1, 1}, Clamp(0.8 - d, 0, 1) * 0.7);
+                    l = GenScale(l, 0.3);  // an unlit one
+                return GenMix(l, RGB{1, 1, 1}, Clamp(0.8 - d, 0, 1) * 0.7);
             }
         }
         // Hazard stripes along the panel's foot.
@@ -480,10 +468,10 @@ static RGB RoomFloor(double x, double y, RGB c)
     bool odd = ((int)std::floor((x + 400) / 6.0) + (int)std::floor(y / 4.0)) & 1;
     double lx = u - 3, ly = v - 2;
     double k = odd ? (lx + ly * 1.5) : (lx - ly * 1.5);
-    RGB f = Scale(plate, 0.85 + 0.15 * Noise2(x * 0.2, y * 0.5));
+    RGB f = GenScale(plate, 0.85 + 0.15 * Noise2(x * 0.2, y * 0.5));
     if (std::fabs(k) < 0.8 && std::fabs(lx) < 2.2)
-        f = Scale(plate, 1.5);
-    return Scale(f, 0.8 + 0.2 * (120 - y) / 14.0);
+        f = GenScale(plate, 1.5);
+    return GenScale(f, 0.8 + 0.2 * (120 - y) / 14.0);
 }
 
 // The lamps: a caged bulb on a wall plate and the glow it throws on everything behind the gears.
@@ -497,8 +485,8 @@ static RGB RoomLamps(double x, double y, RGB c)
             if (d > 4.4)
                 return {0.12, 0.11, 0.10};  // the cage's ring
             if (std::fabs(dx) < 0.3 || std::fabs(dy) < 0.3)
-                return Scale(l.colour, 0.45);  // its wires across the bulb
-            return Mix(l.colour, RGB{1.0, 1.0, 0.92}, Clamp(1.3 - d / 3.2, 0, 1));
+                return GenScale(l.colour, 0.45);  // its wires across the bulb
+            return GenMix(l.colour, RGB{1.0, 1.0, 0.92}, Clamp(1.3 - d / 3.2, 0, 1));
         }
     }
     return c;
@@ -514,7 +502,7 @@ static RGB RoomPixel(double x, double y)
     c = RoomFloor(x, y, c);
     // A soft darkening towards the floor and the ceiling keeps the gears in front.
     double vig = 0.82 + 0.18 * std::sin(PI * y / ROOM_H);
-    return Scale(c, vig);
+    return GenScale(c, vig);
 }
 
 static void DrawRoom(uint8_t* bgr)
@@ -528,7 +516,7 @@ static void DrawRoom(uint8_t* bgr)
                     RGB c = RoomPixel(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS);
                     acc = {acc.r + c.r, acc.g + c.g, acc.b + c.b};
                 }
-            acc = Scale(acc, 1.0 / (SS * SS));
+            acc = GenScale(acc, 1.0 / (SS * SS));
             uint8_t* p = bgr + 3 * (y * ROOM_W + x);
             p[0] = (uint8_t)std::lround(255 * Clamp(acc.b, 0, 1));
             p[1] = (uint8_t)std::lround(255 * Clamp(acc.g, 0, 1));

@@ -82,3 +82,18 @@ static inline double GenRandUnit(uint32_t* pSeed)
 {
     return (GenRand(pSeed) >> 8) * (1.0 / 16777216.0);
 }
+
+// A colour of 0..1 channels and the two operations every picture generator needs.
+typedef struct {
+    double r, g, b;
+} GEN_RGB;
+
+static inline GEN_RGB GenMix(GEN_RGB a, GEN_RGB b, double t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+static inline GEN_RGB GenScale(GEN_RGB a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
