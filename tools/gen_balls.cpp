@@ -34,13 +34,13 @@ static void ShadeSphere(const BALL_COLOUR& c, double nx, double ny, double out[3
     // Blinn highlight: half vector between the light and the viewer (0, 0, 1).
     double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1.0;
     double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    double spec = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 60.0);
+    double specular = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 60.0);
     // A faint bounce light from below right keeps the shadow side from going flat black.
     double rim = Clamp01(0.35 * nx + 0.45 * ny - 0.1) * (1.0 - nz);
     double base[3] = {c.r, c.g, c.b};
     for (int k = 0; k < 3; k++) {
         double v = base[k] * (0.16 + 0.84 * std::pow(diffuse, 1.15)) + 0.22 * rim * base[k];
-        out[k] = Clamp01(v + 0.95 * spec);
+        out[k] = Clamp01(v + 0.95 * specular);
     }
 }
 

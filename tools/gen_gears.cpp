@@ -304,9 +304,9 @@ static RGB PipeShade(RGB base, double n)
 {
     double nz = std::sqrt(Clamp(1 - n * n, 0, 1));
     double diff = Clamp(-0.55 * n + 0.8 * nz, 0, 1);
-    double spec = std::pow(Clamp(1 - std::fabs(n + 0.45) * 3.2, 0, 1), 3) * 0.55;
+    double specular = std::pow(Clamp(1 - std::fabs(n + 0.45) * 3.2, 0, 1), 3) * 0.55;
     RGB c = GenScale(base, 0.25 + 0.85 * diff);
-    return {c.r + spec, c.g + spec, c.b + spec};
+    return {c.r + specular, c.g + specular, c.b + specular};
 }
 
 typedef struct {
