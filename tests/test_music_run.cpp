@@ -50,7 +50,9 @@ PRIVATE_X StartX()
             int nul = open("/dev/null", O_WRONLY);
             dup2(nul, 1);
             dup2(nul, 2);
-            execlp("Xvfb", "Xvfb", x.strName.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+            // Without -noreset the server resets when its last client leaves, and refuses the
+            // clients that come during the reset: the program right after the readiness probe.
+            execlp("Xvfb", "Xvfb", x.strName.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
                    (char*)nullptr);
             _exit(127);
         }
