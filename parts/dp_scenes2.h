@@ -61,6 +61,10 @@ int Rubic_GetTurnIndex();
 void Draw_3DBalls2(u32* frame, int t);
 // Index of the ball level (in a set of 28) for a ball at depth z: nearer balls get larger ones.
 int Balls_LevelForDepth(int z);
+// Draws projected balls sorted by ascending z (records of nInts i32: x and y from the frame's
+// centre, z, and the face when nInts > 3, else face 0) from the far end of the array, so that a
+// nearer ball covers a farther one.
+void Balls_DrawFarToNear(u32* frame, const s32* records, int n, int nInts);
 // Orders records whose third i32 is the depth: 1 when the first lies farther, -1 nearer, 0 equal.
 int comparator_3dballs(const void* a, const void* b);
 // Sky and perspective floor over the whole frame.

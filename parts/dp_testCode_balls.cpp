@@ -87,9 +87,7 @@ int Balls_LevelForDepth(int z)
     return 27 - L;
 }
 
-// Draws sorted balls (ascending z, records of nInts i32 with x, y, z first, the face fourth when
-// present) from the far end of the array, so that a nearer ball covers a farther one.
-static void DrawBallsFarToNear(u32* frame, const s32* rec, int n, int nInts)
+void Balls_DrawFarToNear(u32* frame, const s32* rec, int n, int nInts)
 {
     DUALCORE_SHARED_MEM* pMem = KOR_SharedMem();
     for (int i = n - 1; i >= 0; i--) {
@@ -254,7 +252,7 @@ void Draw_3DBalls2(u32* frame, int t)
     } else {
         Draw_CheckBoard(frame, t - 5000);
     }
-    DrawBallsFarToNear(frame, &local[0].x, RUBIC_SLOTS, 4);
+    Balls_DrawFarToNear(frame, &local[0].x, RUBIC_SLOTS, 4);
 }
 
 // One floor row outward from the centre: one position value per column pair serves both halves.
@@ -326,5 +324,5 @@ void Draw_3DBalls(u32* frame, int t)
     }
     Draw_CheckBoard(frame, t);
     kor_qsort(balls, 64, sizeof(balls[0]), comparator_3dballs);
-    DrawBallsFarToNear(frame, &balls[0][0], 64, 3);
+    Balls_DrawFarToNear(frame, &balls[0][0], 64, 3);
 }

@@ -168,6 +168,27 @@ TEST(BallDrawing, ClearPixelsLeaveTheFrame) {
             ASSERT_EQ(f.at(x, y) == 0x123456u, ((x - 64 + y - 44) & 1) == 0) << x << "," << y;
 }
 
+TEST(BallDrawing, NearerBallsCoverFartherOnes) {
+    S2_BuildBallLevels();
+    // Sorted as the scene sorts them: ascending z, the nearest first.
+    const s32 balls[3][4] = {{-4, 0, -300, 1}, {0, 0, 0, 0}, {4, 0, 400, 2}};
+    S2_Frame f;
+    f.fill(0);
+    Balls_DrawFarToNear(f.px(), &balls[0][0], 3, 4);
+    EXPECT_EQ(f.touchedGuard(), -1);
+    // At the centre all three overlap: the red ball, nearest, shows.
+    const u32 p = f.at(80, 60);
+    EXPECT_GT((p >> 16) & 255, 2 * ((p >> 8) & 255)) << std::hex << p;
+    EXPECT_GT((p >> 16) & 255, 2 * (p & 255)) << std::hex << p;
+    // Right of the red ball's edge the blue one shows over the green.
+    int blue = 0;
+    for (int x = 80; x < 100; x++) {
+        const u32 q = f.at(x, 60);
+        blue += (q & 255) > 2 * ((q >> 8) & 255) && (q & 255) > ((q >> 16) & 255);
+    }
+    EXPECT_GT(blue, 0);
+}
+
 namespace {
 
 // Exact quarter turns of a position about the script's axes (0 Y, 1 X, 2 Z), as the rotation
