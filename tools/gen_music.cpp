@@ -117,7 +117,7 @@ static void PutSampleData(BYTES* b, const SYN_SAMPLE* s)
     }
 }
 
-static void PutSampleHeader(BYTES* b, const SYN_SAMPLE* s, uint32_t ulDataOffset)
+static void PutSampleHeader(BYTES* b, const SYN_SAMPLE* s)
 {
     size_t at = b->v.size();
     PutText(b, "IMPS", 4);
@@ -134,7 +134,7 @@ static void PutSampleHeader(BYTES* b, const SYN_SAMPLE* s, uint32_t ulDataOffset
     Put32(b, (uint32_t)s->nLoopEnd);
     Put32(b, SynC5Speed(s));
     Put32(b, 0), Put32(b, 0);
-    Put32(b, ulDataOffset);
+    Put32(b, 0);  // the data's offset, filled in once the data is placed
     Put32(b, 0);  // no auto-vibrato
     GEN_CHECK(b->v.size() - at == IT_SAMPLE_HEADER, "sample header size");
 }
@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     size_t atHeaders = b.v.size();
     for (int i = 0; i < SMP_COUNT; i++) {
         Poke32(&b, atSmpOffsets + 4 * i, (uint32_t)b.v.size());
-        PutSampleHeader(&b, &smp[i], 0);
+        PutSampleHeader(&b, &smp[i]);
     }
     for (int p = 0; p < SCO_PATTERNS; p++) {
         Poke32(&b, atPatOffsets + 4 * p, (uint32_t)b.v.size());
@@ -245,7 +245,7 @@ int main(int argc, char** argv)
     // What the player and the presentation rely on.
     GEN_CHECK(b.v.size() == MUSIC_SIZE, "module is %zu bytes", b.v.size());
     GEN_CHECK(std::memcmp(b.v.data(), "IMPM", 4) == 0, "signature");
-    double dSeconds = SCO_ROWS * SCO_SPEED * 2.5 / SCO_TEMPO;
+    double dSeconds = (double)SCO_ROWS * SCO_SPEED * 2.5 / SCO_TEMPO;
     GEN_CHECK(dSeconds >= 196.6 && dSeconds <= 205.0, "song lasts %.2f s", dSeconds);
     for (int ch = 0; ch < SCO_CHANNELS; ch++) {
         int n = 0;
