@@ -56,7 +56,7 @@ int KOR_Player_FramePass(const DP_PART* pParts, int nParts, int nDisplayMode, u3
 }
 
 // The icon's alpha is stored inverted (0 opaque); SDL wants it the usual way round.
-static SDL_Surface* KOR_Player_CreateIcon()
+SDL_Surface* KOR_Player_CreateIcon()
 {
     SDL_Surface* pIcon = SDL_CreateRGBSurface(0, DEMOICON_SIZE, DEMOICON_SIZE, 32, 0x00FF0000, 0x0000FF00,
                                               0x000000FF, 0xFF000000);

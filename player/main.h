@@ -27,4 +27,8 @@ void KOR_Player_UpdateMusic();
 // Returns 0 when the loop must end (quit button, the menu's Exit, or the end of the timeline).
 int KOR_Player_FramePass(const DP_PART* pParts, int nParts, int nDisplayMode, u32* pulPrevButtons);
 
+// The window icon as a 32x32 surface with straight alpha, or null when none can be had.
+struct SDL_Surface;
+SDL_Surface* KOR_Player_CreateIcon();
+
 extern "C" int SDL_main(int argc, char* argv[]);

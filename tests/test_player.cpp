@@ -17,6 +17,7 @@
 #include "kor_tinymenu_vol.h"
 #include "main.h"
 #include "main_music.h"
+#include "icon.h"
 
 namespace {
 
@@ -156,6 +157,32 @@ TEST_F(FrameLoop, ButtonsOfThePassBecomeThePreviousButtons)
     EXPECT_EQ(KOR_Player_FramePass(parts, 2, 0, &prev), 1);
     EXPECT_EQ(prev, 0u);  // no key held
     ASSERT_EQ(s_calls.size(), 1u);
+}
+
+TEST(Icon, SurfaceTurnsTheStoredAlphaTheRightWayRound)
+{
+    SDL_Surface* icon = KOR_Player_CreateIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->w, 32);
+    EXPECT_EQ(icon->h, 32);
+    ASSERT_EQ(icon->format->BitsPerPixel, 32);
+    EXPECT_EQ(icon->format->Amask, 0xFF000000u);
+    int nOpaque = 0, nClear = 0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            u32 px = ((const u32*)((const u8*)icon->pixels + y * icon->pitch))[x];
+            u32 stored = DEMOICON[y * 32 + x];
+            ASSERT_EQ(px & 0xFFFFFF, stored & 0xFFFFFF) << x << "," << y;
+            ASSERT_EQ(px >> 24, 255 - (stored >> 24)) << x << "," << y;
+            nOpaque += px >> 24 == 255;
+            nClear += px >> 24 == 0;
+        }
+    // A badge: transparent corners, an opaque middle.
+    EXPECT_EQ(((const u32*)icon->pixels)[0] >> 24, 0u);
+    EXPECT_EQ(((const u32*)((const u8*)icon->pixels + 16 * icon->pitch))[16] >> 24, 255u);
+    EXPECT_GT(nOpaque, 512);
+    EXPECT_GT(nClear, 64);
+    SDL_FreeSurface(icon);
 }
 
 // ---------------------------------------------------------------------------------------------
