@@ -46,7 +46,7 @@ static inline void KOR_LowLevelAPI_PutYUV(int x, int y, u8 Y, u8 Cb, u8 Cr, int 
 
 void KOR_LowLevelAPI_SoftRender_OSD_Layer_Area(const u8* pHeader, u32 field)
 {
-    if (!g_GP2X_VIDEO_BASE_PTR || pHeader < g_GP2X_VIDEO_BASE_PTR)
+    if (!g_GP2X_VIDEO_BASE_PTR || !g_pucComposePicture || pHeader < g_GP2X_VIDEO_BASE_PTR)
         return;
     const u64 ulHeader = (u64)(pHeader - g_GP2X_VIDEO_BASE_PTR);
     if (!KOR_LowLevelAPI_VideoBytes(ulHeader, 12))
@@ -138,7 +138,7 @@ static void KOR_LowLevelAPI_SoftRender_OSD_List(u32 ulHeader, u32 field)
 
 void KOR_LowLevelAPI_SoftRender_OSD_Layer()
 {
-    if (!g_bOSDLayerEnable)
+    if (!g_bOSDLayerEnable || !g_pucComposePicture)
         return;
     KOR_LowLevelAPI_SoftRender_OSD_List(g_ulOSDHeaderEvenField, 0);
     // The LCD shows one field only.
@@ -208,7 +208,7 @@ void KOR_LowLevelAPI_SoftRender_SPU_Layer_SubProc(u32 parity, u32 xStart, u32 yS
         ulRowEnd = yEnd;
         ulRowStep = 2;
     }
-    if (ulRow >= ulRowEnd || xEnd < xStart)
+    if (ulRow >= ulRowEnd || xEnd < xStart || !g_pucComposePicture)
         return;
 
     SPU_STREAM s = {*pulReadOffset, 0, 0};
@@ -268,7 +268,7 @@ static void KOR_LowLevelAPI_SPUBand(u32 ulYStart, u32 ulYEnd, u32 xStart, u32 xE
 
 void KOR_LowLevelAPI_SoftRender_SPU_Layer()
 {
-    if (!g_bSPULayerEnable)
+    if (!g_bSPULayerEnable || !g_pucComposePicture)
         return;
     const u8* pBase = KOR_LowLevelAPI_VideoBytes(g_ulSPUBaseCmdMemOffset & ~3u, 28);
     if (!pBase)

@@ -38,7 +38,7 @@ void KOR_LowLevelAPI_SoftRender_YUV_Layer(u32 bFirstPlane, u32 bRegionA)
 {
     const YUV_PLANE& P = g_YUVPlane[bFirstPlane ? 0 : 1];
     const YUV_SCALER& S = g_YUVScaler[(bFirstPlane ? 0 : 2) + (bRegionA ? 0 : 1)];
-    if (!P.bEnable)
+    if (!P.bEnable || !g_pucComposePicture)
         return;
 
     int nStart = bRegionA ? P.y1 : P.y2;
@@ -178,6 +178,8 @@ static bool KOR_LowLevelAPI_ReadRGBPixel(u64 n, u8* pBGR)
 
 void KOR_LowLevelAPI_SoftRender_RGB_Layer()
 {
+    if (!g_pucComposePicture)
+        return;
     const int W = g_nComposeWidth, H = g_nComposeHeight;
     const RGB_LAYER_REGION& R5 = g_RGBLayerRegion[4];
     const u32 bDefShow = R5.bEnable && R5.bShow;
@@ -246,6 +248,8 @@ static inline u8 KOR_LowLevelAPI_Blend240(u32 ulNew, u32 ulOld, u32 a)
 
 void KOR_LowLevelAPI_SoftRender_Cursor_Layer()
 {
+    if (!g_pucComposePicture)
+        return;
     const CURSOR_LAYER& C = g_cursorLayer;
     const int S = C.bLarge ? 64 : 32;
     const int nRowBytes = S / 4;
@@ -300,6 +304,8 @@ void KOR_LowLevelAPI_SoftRender_Cursor_Layer()
 
 void KOR_LowLevelAPI_GammaCorrection()
 {
+    if (!g_pucComposePicture)
+        return;
     const int nPixels = g_nComposeWidth * g_nComposeHeight;
     u8* p = g_pucComposePicture;
     for (int i = 0; i < nPixels; i++, p += 3) {
@@ -364,6 +370,8 @@ void KOR_LowLevelAPI_SoftRender()
     if (g_bEnableGamma)
         KOR_LowLevelAPI_GammaCorrection();
 
+    // The stages draw only inside a frame: the window surface may be replaced before the next.
+    g_pucComposePicture = nullptr;
     if (SDL_MUSTLOCK(g_Screen))
         SDL_UnlockSurface(g_Screen);
     KOR_LowLevelAPI_Present();

@@ -460,3 +460,28 @@ TEST_F(Compositor, GammaMapsEachComponentOfWrittenPixels)
     EXPECT_EQ(KOR_TestPixel(b, 1, 0), BLACK);
     EXPECT_EQ(KOR_TestPixel(b, 2, 0), (KOR_TEST_BGR{255, 0, 1}));
 }
+
+TEST_F(Compositor, StagesCalledOutsideAFrameDrawNothing)
+{
+    // After a frame the window surface may be replaced (a mode change): the stages must not
+    // draw into the one that was composed last.
+    KOR_LowLevelAPI_SoftRender();
+    KOR_TestPlainDisplay(12, 16);
+    KOR_SetCursorParams(1, 32, 0xF0FFFFFF, 0xF0FFFFFF, 0);
+    KOR_SetOSDPlane(1, 0, 0);
+    KOR_SetSPUPlane(1, 0, 0, 0, 0);
+    KOR_LowLevelAPI_SoftRender_YUV_Layer(1, 1);
+    KOR_LowLevelAPI_SoftRender_RGB_Layer();
+    KOR_LowLevelAPI_SoftRender_Cursor_Layer();
+    KOR_LowLevelAPI_GammaCorrection();
+    KOR_LowLevelAPI_SoftRender_OSD_Layer();
+    KOR_LowLevelAPI_SoftRender_OSD_Layer_Area(g_GP2X_VIDEO_BASE_PTR, 0);
+    KOR_LowLevelAPI_SoftRender_SPU_Layer();
+    u32 ulRead = 0;
+    KOR_LowLevelAPI_SoftRender_SPU_Layer_SubProc(0, 0, 0, 719, 480, 0, 0xFFFF, 0, nullptr, nullptr, nullptr,
+                                                 nullptr, &ulRead);
+    EXPECT_EQ(ulRead, 0u);
+    KOR_SetOSDPlane(0, 0, 0);
+    KOR_SetSPUPlane(0, 0, 0, 0, 0);
+    EXPECT_EQ(KOR_TestPixel(Frame(), 0, 0), BLACK);
+}
