@@ -34,6 +34,11 @@ void KOR_LowLevelAPI_SetAllocator(void* (*pfnAlloc)(size_t))
     s_pfnAlloc = pfnAlloc ? pfnAlloc : malloc;
 }
 
+void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, Uint32))
+{
+    s_pfnSetVideoMode = pfnSetVideoMode ? pfnSetVideoMode : SDL_SetVideoMode;
+}
+
 // The host's millisecond clock and sleep, behind which the library's clock and pacing run;
 // replaceable so that the pacing can be driven by a clock the caller controls.
 static u32 (*s_pfnTicks)() = SDL_GetTicks;
@@ -43,11 +48,6 @@ void KOR_LowLevelAPI_SetHostClock(u32 (*pfnTicks)(), void (*pfnDelay)(u32))
 {
     s_pfnTicks = pfnTicks ? pfnTicks : SDL_GetTicks;
     s_pfnDelay = pfnDelay ? pfnDelay : SDL_Delay;
-}
-
-void KOR_LowLevelAPI_SetWindowOpener(SDL_Surface* (*pfnSetVideoMode)(int, int, int, Uint32))
-{
-    s_pfnSetVideoMode = pfnSetVideoMode ? pfnSetVideoMode : SDL_SetVideoMode;
 }
 
 // ---------------------------------------------------------------------------------------------
