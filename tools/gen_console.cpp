@@ -204,6 +204,9 @@ static Col Sample(double px, double py, Part* pPart)
         c = Mix(Col{206, 209, 216}, Col{150, 153, 162}, t);
         c = Add(c, 3.0 * std::sin(py * 2.1 + std::sin(px * 0.05) * 3));  // brushing
         c = Bevel(c, [](double x, double y) { return SdBox(BODY, x, y); }, dBody, px, py, 9, 45);
+        // The parting line where the two shells meet, just inside the rim.
+        if (dBody > -12.6 && dBody < -11.4)
+            c = Scale(c, 0.86);
         // The darker band of the body's lower half.
         double dBand = SdBox(Box{6, 262, 653, 373, 92}, px, py);
         if (dBand < 0 && dBody < -1.5)
@@ -216,6 +219,8 @@ static Col Sample(double px, double py, Part* pPart)
         sh = std::fmax(sh, Shadow(SdBox(SELECT, px - 2, py - 3)));
         sh = std::fmax(sh, Shadow(SdBox(START, px - 2, py - 3)));
         sh = std::fmax(sh, 0.6 * Shadow(SdBox(BEZEL, px - 1, py - 2)));
+        sh = std::fmax(sh, Shadow(SdBox(SHOULDER_L, px - 1, py - 3)));
+        sh = std::fmax(sh, Shadow(SdBox(SHOULDER_R, px + 1, py - 3)));
         c = Scale(c, 1 - 0.45 * sh);
 
         // The wells of the d-pad and of the face buttons.
