@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "kor_lowLevel.h"
 #include "kor_lowLevelWin.h"
@@ -512,9 +513,12 @@ TEST(Lifecycle, RefusedSharedMemoryFailsBeforeTheHostLayerStarts)
     KOR_FreeLowLevelAPI(1);
     s_refusedSize = KOR_DUALCORE_MEM_SIZE;
     KOR_LowLevelAPI_SetAllocator(RefusingAlloc);
+    testing::internal::CaptureStdout();
     int result = KOR_InitLowLevelAPI("x");
+    std::string out = testing::internal::GetCapturedStdout();
     KOR_LowLevelAPI_SetAllocator(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
+    EXPECT_EQ(out, "Hardware GP2X Library v1.01\nCould not allocate the shared memory.\n");
     EXPECT_EQ(g_pGP2X_DUALCORE_MEM, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(g_Screen, nullptr);
@@ -525,9 +529,12 @@ TEST(Lifecycle, RefusedVideoMemoryFailsAndFreeReleasesTheRest)
 {
     s_refusedSize = KOR_VIDEO_MEM_SIZE;
     KOR_LowLevelAPI_SetAllocator(RefusingAlloc);
+    testing::internal::CaptureStdout();
     int result = KOR_InitLowLevelAPI("x");
+    std::string out = testing::internal::GetCapturedStdout();
     KOR_LowLevelAPI_SetAllocator(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
+    EXPECT_NE(out.find("Could not allocate the video memory.\n"), std::string::npos) << out;
     EXPECT_EQ(g_GP2X_VIDEO_BASE_PTR, nullptr);
     EXPECT_NE(g_pGP2X_DUALCORE_MEM, nullptr);
     EXPECT_EQ(KOR_FreeLowLevelAPI(1), KOR_OK);
@@ -538,12 +545,33 @@ TEST(Lifecycle, RefusedVideoMemoryFailsAndFreeReleasesTheRest)
 TEST(Lifecycle, RefusedWindowFailsInitialisation)
 {
     KOR_LowLevelAPI_SetWindowOpener(RefusingWindow);
+    testing::internal::CaptureStdout();
     int result = KOR_InitLowLevelAPI("x");
+    std::string out = testing::internal::GetCapturedStdout();
     KOR_LowLevelAPI_SetWindowOpener(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
+    EXPECT_NE(out.find("Could not open the window"), std::string::npos) << out;
     EXPECT_EQ(g_Screen, nullptr);
     EXPECT_EQ(g_GP2X_VIDEO_BASE_PTR, nullptr);
     KOR_FreeLowLevelAPI(1);
+}
+
+TEST(Lifecycle, MissingDisplayFailsWithAMessageInsteadOfATextModeWindow)
+{
+    const char* display = getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    setenv("DISPLAY", ":987654", 1);
+    testing::internal::CaptureStdout();
+    int result = KOR_InitLowLevelAPI("x");
+    std::string out = testing::internal::GetCapturedStdout();
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(result, KOR_ERROR);
+    EXPECT_NE(out.find("Could not start SDL: "), std::string::npos) << out;
+    EXPECT_EQ(g_Screen, nullptr);
+    EXPECT_EQ(g_GP2X_VIDEO_BASE_PTR, nullptr);
+    EXPECT_EQ(KOR_FreeLowLevelAPI(1), KOR_OK);
+    EXPECT_EQ(g_pGP2X_DUALCORE_MEM, nullptr);
 }
 
 TEST(Lifecycle, FreeTwiceIsHarmless)
