@@ -89,10 +89,14 @@ static inline int ScoNote(const std::string& s)
     return oct * 12 + pc;
 }
 
+// Every bar writer below owns its channel's whole bar: a later call for the same bar replaces an
+// earlier one, so the song's form can be laid down first and its exceptions over it. The pad's
+// chords and the lead's vibrato depend on the bars before them; they are worked out at the end,
+// in bar order (ScoFinish).
 typedef struct {
     SCO_SONG* pSong;
-    SCO_CHORD prevPad;  // chord the pad holds, to retrigger only on a change
-    int bPadOn;
+    SCO_CHORD padChord[SCO_BARS];
+    int padVol[SCO_BARS];  // -1: no chord given for the bar
 } SCO_WRITER;
 
 static inline int ScoRow(int bar, int step)
@@ -117,11 +121,18 @@ static inline void ScoVol(SCO_WRITER* w, int ch, int row, int vol)
     w->pSong->ev[ch][row].nVol = vol;
 }
 
+static inline void ScoClearBar(SCO_WRITER* w, int ch, int bar)
+{
+    for (int i = 0; i < SCO_ROWS_PER_BAR; i++)
+        w->pSong->ev[ch][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
+}
+
 // Drum bar, one letter a row: k kick, q soft kick, s snare, g ghost snare, r roll (the snare
 // grows over the bar), h hat, H accented hat, o open hat, '.' nothing. dGain scales the bar.
 static inline void ScoDrums(SCO_WRITER* w, int bar, const char* str, double dGain)
 {
     GEN_CHECK(std::strlen(str) == SCO_ROWS_PER_BAR, "drum bar '%s'", str);
+    ScoClearBar(w, CH_DRUMS, bar);
     for (int i = 0; i < SCO_ROWS_PER_BAR; i++) {
         int smp = 0, vol = 0;
         switch (str[i]) {
@@ -146,6 +157,7 @@ static inline void ScoDrums(SCO_WRITER* w, int bar, const char* str, double dGai
 static inline void ScoBass(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str, int vol)
 {
     GEN_CHECK(std::strlen(str) == SCO_ROWS_PER_BAR, "bass bar '%s'", str);
+    ScoClearBar(w, CH_BASS, bar);
     int root = 36 + c.nRoot;
     for (int i = 0; i < SCO_ROWS_PER_BAR; i++) {
         int row = ScoRow(bar, i);
@@ -160,24 +172,14 @@ static inline void ScoBass(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str,
     }
 }
 
-// Pad: the chord from the bar's first row; a held chord is not struck again. The row before a
-// change breathes out, so the new chord does not cut a loud one off.
+// Pad: the chord of the bar, struck on its first row (see ScoFinish).
 static inline void ScoPad(SCO_WRITER* w, int bar, SCO_CHORD c, int vol)
 {
-    int row = ScoRow(bar, 0);
-    if (w->bPadOn && w->prevPad.nRoot == c.nRoot && w->prevPad.bMinor == c.bMinor) {
-        ScoVol(w, CH_PAD, row, vol * 6 / 5);
-        return;
-    }
-    int note = c.nRoot >= 5 ? 48 + c.nRoot : 60 + c.nRoot;  // roots between F-4 and E-5
-    ScoPut(w, CH_PAD, row, note, c.bMinor ? SMP_PAD_MINOR : SMP_PAD_MAJOR, vol * 6 / 5);
-    if (bar > 0 && w->bPadOn)
-        ScoFx(w, CH_PAD, row - 1, FX_D, 0x04);
-    w->prevPad = c, w->bPadOn = 1;
+    w->padChord[bar] = c;
+    w->padVol[bar] = vol;
 }
 
-// Lead bar: one token a row, a note name, '.' to hold, '-' to release. Held notes get a vibrato
-// that sets in after a beat, as a singer's would.
+// Lead bar: one token a row, a note name, '.' to hold, '-' to release.
 static inline void ScoLead(SCO_WRITER* w, int bar, const char* str, int vol)
 {
     std::vector<std::string> tok;
@@ -193,20 +195,14 @@ static inline void ScoLead(SCO_WRITER* w, int bar, const char* str, int vol)
         }
     }
     GEN_CHECK(tok.size() == SCO_ROWS_PER_BAR, "lead bar '%s' has %zu rows", str, tok.size());
-    static int s_nHeld = 0;  // rows since the sounding note began; continues across bars
+    ScoClearBar(w, CH_LEAD, bar);
+    int v = vol * 9 / 8 > 64 ? 64 : vol * 9 / 8;
     for (int i = 0; i < SCO_ROWS_PER_BAR; i++) {
         int row = ScoRow(bar, i);
-        const std::string& t = tok[i];
-        if (t == ".") {
-            if (++s_nHeld >= 4)
-                ScoFx(w, CH_LEAD, row, FX_H, s_nHeld == 4 ? 0x53 : 0x00);
-        } else if (t == "-") {
+        if (tok[i] == "-")
             ScoFx(w, CH_LEAD, row, FX_D, 0x0A);
-            s_nHeld = -1000;
-        } else {
-            ScoPut(w, CH_LEAD, row, ScoNote(t), SMP_LEAD, vol * 9 / 8 > 64 ? 64 : vol * 9 / 8);
-            s_nHeld = 0;
-        }
+        else if (tok[i] != ".")
+            ScoPut(w, CH_LEAD, row, ScoNote(tok[i]), SMP_LEAD, v);
     }
 }
 
@@ -216,6 +212,7 @@ static inline void ScoArp(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str, 
 {
     int tones[4] = {0, c.bMinor ? 3 : 4, 7, 12};
     int base = 60 + c.nRoot, i = 0;
+    ScoClearBar(w, CH_ARP, bar);
     for (const char* p = str; *p; p++) {
         if (*p == ' ')
             continue;
@@ -242,6 +239,40 @@ static inline void ScoCrash(SCO_WRITER* w, int bar, int vol)
         w->pSong->ev[CH_ARP][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
     ScoPut(w, CH_ARP, ScoRow(bar, 0), 60, SMP_CRASH, vol);
     ScoFx(w, CH_ARP, ScoRow(bar, 0), FX_X, 0x80);
+}
+
+// What depends on the bars before: a held chord is not struck again, and the row before a
+// change breathes out so that the new chord does not cut a loud one off; held lead notes get a
+// vibrato that sets in after a beat, as a singer's would.
+static inline void ScoFinish(SCO_WRITER* w)
+{
+    int bOn = 0;
+    SCO_CHORD prev = {0, 0};
+    for (int bar = 0; bar < SCO_BARS; bar++) {
+        if (w->padVol[bar] < 0)
+            continue;
+        SCO_CHORD c = w->padChord[bar];
+        int row = ScoRow(bar, 0), vol = w->padVol[bar] * 6 / 5;
+        if (bOn && prev.nRoot == c.nRoot && prev.bMinor == c.bMinor) {
+            ScoVol(w, CH_PAD, row, vol);
+            continue;
+        }
+        int note = c.nRoot >= 5 ? 48 + c.nRoot : 60 + c.nRoot;  // roots between F-4 and E-5
+        ScoPut(w, CH_PAD, row, note, c.bMinor ? SMP_PAD_MINOR : SMP_PAD_MAJOR, vol);
+        if (bOn)
+            ScoFx(w, CH_PAD, row - 1, FX_D, 0x04);
+        prev = c, bOn = 1;
+    }
+    int nHeld = -1000;  // rows since the sounding note began
+    for (int row = 0; row < SCO_ROWS; row++) {
+        SCO_EVENT* e = &w->pSong->ev[CH_LEAD][row];
+        if (e->nNote >= 0)
+            nHeld = 0;
+        else if (e->nCmd == FX_D)
+            nHeld = -1000;
+        else if (++nHeld >= 4)
+            ScoFx(w, CH_LEAD, row, FX_H, nHeld == 4 ? 0x53 : 0x00);
+    }
 }
 
 // Chord progressions, one chord a bar.
@@ -371,7 +402,10 @@ static inline void ScoCompose(SCO_SONG* song)
     for (int ch = 0; ch < SCO_CHANNELS; ch++)
         for (int r = 0; r < SCO_ROWS; r++)
             song->ev[ch][r] = SCO_EVENT{-1, 0, -1, 0, 0};
-    SCO_WRITER wr = {song, {0, 0}, 0};
+    SCO_WRITER wr;
+    wr.pSong = song;
+    for (int b = 0; b < SCO_BARS; b++)
+        wr.padChord[b] = SCO_CHORD{0, 0}, wr.padVol[b] = -1;
     SCO_WRITER* w = &wr;
 
     // Opening logo, bars 0-4: the pad alone swells in, a few plucks, a soft call of the lead.
@@ -410,48 +444,68 @@ static inline void ScoCompose(SCO_SONG* song)
     ScoDrums(w, 6, "..h...h...h...h.", 0.6);
     ScoDrums(w, 7, "q.h.q.h.q.h.q.hg", 0.7);
 
-    // Typed opening text, bars 8-19: three phrases, each adding to the last.
-    SCO_PHRASE build1 = {PROG_A, nullptr, DR_PULSE, BA_PULSE, ARP_UP, 28, 0, 38, 16, 0.8};
-    ScoPhrase(w, 8, &build1, 4);
-    SCO_PHRASE build2 = {PROG_A, nullptr, DR_BASIC, BA_EIGHTS, ARP_UP, 30, 0, 42, 22, 0.85};
-    ScoPhrase(w, 12, &build2, 4);
-    SCO_PHRASE build3 = {PROG_A, nullptr, DR_FULL, BA_EIGHTS, ARP_WAVE, 32, 0, 46, 26, 0.95};
-    ScoPhrase(w, 16, &build3, 4);
-    ScoDrums(w, 19, DR_ROLL, 1.0);
+    // The form: four-bar phrases, each with the crash that opens a section (0: none).
+    //   8-19 typed opening text: three phrases, each adding to the last
+    //  20-25 title: the theme arrives, then a turnaround to the dominant
+    //  26-35 cube of balls: the theme and its answer at full drive, then a bridge
+    //  36-41 X-ray mix: the second theme over a half-time beat
+    //  42-49 gear room: a mechanical figure, the busier variation, then the answer
+    //  57-79 greetings sea: the theme, the second theme with its answer, the variation
+    //  80-85 vector tunnel: the climax, everything at its busiest
+    //  86-93 closing scene: the second theme calmer, the theme's last words
+    static const struct {
+        int nBar;
+        SCO_PHRASE phrase;
+        int nCrash;
+    } FORM[] = {
+        {8, {PROG_A, nullptr, DR_PULSE, BA_PULSE, ARP_UP, 28, 0, 38, 16, 0.8}, 0},
+        {12, {PROG_A, nullptr, DR_BASIC, BA_EIGHTS, ARP_UP, 30, 0, 42, 22, 0.85}, 0},
+        {16, {PROG_A, nullptr, DR_FULL, BA_EIGHTS, ARP_WAVE, 32, 0, 46, 26, 0.95}, 0},
+        {20, {PROG_A, MEL_A1, DR_FULL, BA_SYNC, ARP_EIGHTS, 34, 46, 48, 18, 1.0}, 0},  // crash below
+        {26, {PROG_A, MEL_A1, DR_DRIVE, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0}, 40},
+        {30, {PROG_A, MEL_A2, DR_DRIVE, BA_EIGHTS, ARP_WAVE, 34, 48, 50, 20, 1.0}, 0},
+        {36, {PROG_B, MEL_B1, DR_HALF, BA_LONG, ARP_EIGHTS, 36, 46, 50, 18, 1.0}, 36},
+        {42, {PROG_A, MEL_A3, DR_MILL, BA_DRIVE, ARP_MILL, 32, 46, 46, 18, 1.0}, 38},
+        {46, {PROG_A, MEL_A2, DR_MILL, BA_DRIVE, ARP_MILL, 32, 48, 46, 18, 1.0}, 0},
+        {57, {PROG_A, MEL_A1, DR_FULL, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0}, 42},
+        {61, {PROG_A, MEL_A2, DR_DRIVE, BA_EIGHTS, ARP_WAVE, 34, 48, 50, 20, 1.0}, 0},
+        {65, {PROG_B, MEL_B1, DR_FULL, BA_SYNC, ARP_EIGHTS, 36, 46, 50, 20, 1.0}, 38},
+        {69, {PROG_B, MEL_B2, DR_DRIVE, BA_SYNC, ARP_WAVE, 36, 48, 50, 20, 1.0}, 0},
+        {73, {PROG_A, MEL_A3, DR_MILL, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0}, 38},
+        {80, {PROG_A, MEL_A2, DR_DRIVE, BA_DRIVE, ARP_WAVE, 36, 50, 48, 22, 1.0}, 44},
+        {86, {PROG_B, MEL_B1, DR_HALF, BA_LONG, ARP_EIGHTS, 34, 44, 46, 18, 0.85}, 34},
+        {90, {PROG_A, MEL_A1, DR_BASIC, BA_PULSE, ARP_SPARSE, 32, 42, 44, 18, 0.75}, 0},
+    };
+    for (const auto& f : FORM) {
+        ScoPhrase(w, f.nBar, &f.phrase, 4);
+        if (f.nCrash)
+            ScoCrash(w, f.nBar, f.nCrash);
+    }
+    // The two-bar tags between phrases.
+    SCO_TAG greetTurn = TAG_TURN;
+    greetTurn.strLast = DR_FULL;  // the break bar after it is the fill
+    greetTurn.nPad = 36, greetTurn.nBass = 50, greetTurn.nArp = 22, greetTurn.nLead = 48;
+    const struct {
+        int nBar;
+        SCO_TAG tag;
+    } TAGS[] = {
+        {24, TAG_TURN},
+        {34, TAG_BRIDGE},
+        {40, {{"Gm", "A"}, {"D6 . . . Bb5 . G5 . . . Bb5 . D6 . . .", "C#6 . . . . . . . . . . . - . . ."},
+              BA_SYNC, ARP_WAVE, DR_HALF, DR_FILL, 37, 46, 50, 21}},
+        {77, greetTurn},
+        {84, {{"Bb", "A"}, {"F6 . G6 . A6 . . . Bb6 . A6 . G6 . F6 .", "E6 . . . . . . . C#6 . . . E6 . . ."},
+              BA_DRIVE, ARP_MILL, DR_DRIVE, DR_FILL, 38, 50, 48, 22}},
+    };
+    for (const auto& t : TAGS)
+        ScoTag(w, t.nBar, &t.tag);
+
+    // The lead's first words before the title, the roll into it, and the fill out of the gears.
     ScoLead(w, 18, "- . . . . . . . A5 . . . . . . .", 26);
     ScoLead(w, 19, "C6 . . . . . . . E6 . . . . . . .", 30);
-
-    // Title, bars 20-25: the theme arrives with a crash, then a turnaround to the dominant.
-    SCO_PHRASE title = {PROG_A, MEL_A1, DR_FULL, BA_SYNC, nullptr, 34, 46, 48, 0, 1.0};
-    ScoPhrase(w, 20, &title, 4);
+    ScoDrums(w, 19, DR_ROLL, 1.0);
+    ScoArp(w, 20, ScoChord("Dm"), ".... .... .... ....", 0);  // the title's first bar is the crash's
     ScoCrash(w, 20, 44);
-    for (int b = 21; b < 24; b++)
-        ScoArp(w, b, ScoChord(PROG_A[b - 20]), ARP_EIGHTS, 18);
-    ScoTag(w, 24, &TAG_TURN);
-
-    // Cube of balls, bars 26-35: the theme and its answer at full drive, then a bridge.
-    SCO_PHRASE cube1 = {PROG_A, MEL_A1, DR_DRIVE, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0};
-    ScoPhrase(w, 26, &cube1, 4);
-    ScoCrash(w, 26, 40);
-    SCO_PHRASE cube2 = {PROG_A, MEL_A2, DR_DRIVE, BA_EIGHTS, ARP_WAVE, 34, 48, 50, 20, 1.0};
-    ScoPhrase(w, 30, &cube2, 4);
-    ScoTag(w, 34, &TAG_BRIDGE);
-
-    // X-ray mix, bars 36-41: the second theme over a half-time beat.
-    SCO_PHRASE xray = {PROG_B, MEL_B1, DR_HALF, BA_LONG, ARP_EIGHTS, 36, 46, 50, 18, 1.0};
-    ScoPhrase(w, 36, &xray, 4);
-    ScoCrash(w, 36, 36);
-    SCO_TAG xrayTag = {{"Gm", "A"},
-                       {"D6 . . . Bb5 . G5 . . . Bb5 . D6 . . .", "C#6 . . . . . . . . . . . - . . ."},
-                       BA_SYNC, ARP_WAVE, DR_HALF, DR_FILL, 37, 46, 50, 21};
-    ScoTag(w, 40, &xrayTag);
-
-    // Gear room, bars 42-49: a mechanical figure, the busier variation, then the answer.
-    SCO_PHRASE gears1 = {PROG_A, MEL_A3, DR_MILL, BA_DRIVE, ARP_MILL, 32, 46, 46, 18, 1.0};
-    ScoPhrase(w, 42, &gears1, 4);
-    ScoCrash(w, 42, 38);
-    SCO_PHRASE gears2 = {PROG_A, MEL_A2, DR_MILL, BA_DRIVE, ARP_MILL, 32, 48, 46, 18, 1.0};
-    ScoPhrase(w, 46, &gears2, 4);
     ScoDrums(w, 49, DR_FILL, 1.0);
 
     // Checker distortion, bars 50-56: the drums fall away and come back, four on the floor.
@@ -474,47 +528,14 @@ static inline void ScoCompose(SCO_SONG* song)
         ScoDrums(w, 50 + b, b < 4 ? DR_HATS : (b < 6 ? DR_FOUR : DR_ROLL), b < 4 ? 0.8 : 1.0);
     }
 
-    // Greetings sea, bars 57-79: the theme, the second theme with its answer, the variation,
-    // a turnaround and a break before the tunnel.
-    SCO_PHRASE greet1 = {PROG_A, MEL_A1, DR_FULL, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0};
-    ScoPhrase(w, 57, &greet1, 4);
-    ScoCrash(w, 57, 42);
-    SCO_PHRASE greet2 = {PROG_A, MEL_A2, DR_DRIVE, BA_EIGHTS, ARP_WAVE, 34, 48, 50, 20, 1.0};
-    ScoPhrase(w, 61, &greet2, 4);
-    SCO_PHRASE greet3 = {PROG_B, MEL_B1, DR_FULL, BA_SYNC, ARP_EIGHTS, 36, 46, 50, 20, 1.0};
-    ScoPhrase(w, 65, &greet3, 4);
-    ScoCrash(w, 65, 38);
-    SCO_PHRASE greet4 = {PROG_B, MEL_B2, DR_DRIVE, BA_SYNC, ARP_WAVE, 36, 48, 50, 20, 1.0};
-    ScoPhrase(w, 69, &greet4, 4);
-    SCO_PHRASE greet5 = {PROG_A, MEL_A3, DR_MILL, BA_EIGHTS, ARP_UP, 34, 48, 50, 20, 1.0};
-    ScoPhrase(w, 73, &greet5, 4);
-    ScoCrash(w, 73, 38);
-    SCO_TAG greetTurn = TAG_TURN;
-    greetTurn.strLast = DR_FULL;  // the break bar after it is the fill
-    greetTurn.nPad = 36, greetTurn.nBass = 50, greetTurn.nArp = 22, greetTurn.nLead = 48;
-    ScoTag(w, 77, &greetTurn);
+    // The break before the tunnel.
     ScoPad(w, 79, ScoChord("A"), 40);
     ScoBass(w, 79, ScoChord("A"), "r.......-.......", 50);
     ScoArp(w, 79, ScoChord("A"), "0123 +0123 .... ....", 24);
     ScoDrums(w, 79, "k.......rrrrrrrr", 1.0);
     ScoLead(w, 79, "E6 . . . . . . . . . . . - . . .", 46);
 
-    // Vector tunnel, bars 80-85: the climax, everything at its busiest.
-    SCO_PHRASE tunnel = {PROG_A, MEL_A2, DR_DRIVE, BA_DRIVE, ARP_WAVE, 36, 50, 48, 22, 1.0};
-    ScoPhrase(w, 80, &tunnel, 4);
-    ScoCrash(w, 80, 44);
-    SCO_TAG tunnelTag = {{"Bb", "A"},
-                         {"F6 . G6 . A6 . . . Bb6 . A6 . G6 . F6 .", "E6 . . . . . . . C#6 . . . E6 . . ."},
-                         BA_DRIVE, ARP_MILL, DR_DRIVE, DR_FILL, 38, 50, 48, 22};
-    ScoTag(w, 84, &tunnelTag);
-
-    // Closing scene, bars 86-99: the second theme calmer, the theme's last words, the
-    // suspension and the final chord that fades with the picture.
-    SCO_PHRASE close1 = {PROG_B, MEL_B1, DR_HALF, BA_LONG, ARP_EIGHTS, 34, 44, 46, 18, 0.85};
-    ScoPhrase(w, 86, &close1, 4);
-    ScoCrash(w, 86, 34);
-    SCO_PHRASE close2 = {PROG_A, MEL_A1, DR_BASIC, BA_PULSE, ARP_SPARSE, 32, 42, 44, 18, 0.75};
-    ScoPhrase(w, 90, &close2, 4);
+    // The closing scene's suspension and the final chord that fades with the picture.
     ScoLead(w, 93, "E6 . . . D6 . C6 . . . . . C6 . D6 .", 42);
     ScoDrums(w, 93, "k.h.s.h.k.h.g.gg", 0.7);
     ScoPad(w, 94, ScoChord("Bb"), 32);
@@ -536,9 +557,9 @@ static inline void ScoCompose(SCO_SONG* song)
     // The last four bars fade every voice to silence by the end of the song.
     for (int r = ScoRow(96, 1); r < SCO_ROWS; r++) {
         int left = SCO_ROWS - r, total = SCO_ROWS - ScoRow(96, 1);
-        int vol = 34 * left / total;
-        ScoVol(w, CH_PAD, r, vol);
+        ScoVol(w, CH_PAD, r, 34 * left / total);
         ScoVol(w, CH_LEAD, r, 40 * left / total);
         ScoVol(w, CH_BASS, r, 44 * left / total);
     }
+    ScoFinish(w);
 }
