@@ -79,7 +79,8 @@ static int CurlSin(int amp, int num, int den)
 void DrawCurlicueFractal(int t, u16* dst, int W, int H, int x0, int y0, int steps, u16 stepLength, u16 mask,
                          u16 edgeMask, int phase0, int period)
 {
-    if (!dst || W <= 0 || H <= 0 || (s64)W * H > 0x7FFFFFFF)
+    // The wrap-around adds W << 13 and H << 13 to 32-bit positions: both must stay below 2^31.
+    if (!dst || W <= 0 || H <= 0 || W >= (1 << 18) || H >= (1 << 18) || (s64)W * H > 0x7FFFFFFF)
         return;
     const s64 size = (s64)W * H;
     // Positions and phases are 19.13 and 16.16 words that wrap like the 32-bit sums they are.

@@ -153,6 +153,12 @@ TEST(CurlicueFractal, LongWalksOnlyDarkenInsideTheSurface) {
         }
         EXPECT_GT(changed, std::min(steps, 30)) << steps;
     }
+    // A surface too wide for the 19.13 positions to wrap around is left alone (and the walk
+    // does not hang).
+    KOR_Guarded<u16> wide(64, 0xFFFF);
+    DrawCurlicueFractal(0, wide.data(), 1 << 19, 1, 0, 0, 10, 8192, 0, 0, 0, 1000);
+    EXPECT_TRUE(wide.guardsIntact());
+    EXPECT_TRUE(wide.allEqual(0xFFFF));
     // No period: the walk still runs.
     KOR_Guarded<u16> dst(16 * 16, 0xFFFF);
     DrawCurlicueFractal(0, dst.data(), 16, 16, 8, 8, 50, 8192, 0, 0xFFFF, 0, 0);
