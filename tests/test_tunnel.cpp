@@ -75,7 +75,8 @@ TEST(Tunnel, CreditsPictureAndStrengthFollowTime) {
     const Case cases[] = {
         {2000, BMP_CREDITS, 256},   {3000, BMP_CREDITS, 256},   {4000, BMP_CREDITS, 256},
         {6500, BMP_CREDITS2, 256},  {10000, BMP_CREDITS3, 256},
-        {11400, BMP_CREDITS3, 256 * (4000 - 3400) / 1000},  // the fourth slot shows the last picture
+        {11400, BMP_CREDITS3, 256 * (4000 - 3400) / 1000},
+        {11500, BMP_CREDITS3, 0},  // the fourth slot begins: it shows the last picture
         {4500, BMP_CREDITS2, 0},    // the second picture starts from nothing
         {1000, BMP_CREDITS, 0},
     };
