@@ -483,5 +483,6 @@ TEST_F(Compositor, StagesCalledOutsideAFrameDrawNothing)
     EXPECT_EQ(ulRead, 0u);
     KOR_SetOSDPlane(0, 0, 0);
     KOR_SetSPUPlane(0, 0, 0, 0, 0);
+    KOR_SetCursorParams(0, 32, 0, 0, 0);
     EXPECT_EQ(KOR_TestPixel(Frame(), 0, 0), BLACK);
 }

@@ -99,6 +99,7 @@ static inline void KOR_TestPlainDisplay(u32 ulMode = 0, u32 ulDepth = 16)
     for (u32 r = 1; r <= 5; r++)
         KOR_SetRGBRegionOperation(r, r == 5, 1, 0, 0, 0, 0, 0, 0);
     KOR_SetRGBStartAddress(0);
+    KOR_MoveCursor(0, 0);
     KOR_SetRGBRegionColorKey(0);
     KOR_SetOSDPlane(0, 0, 0);
     KOR_SetSPUPlane(0, 0, 0, 0, 0);
