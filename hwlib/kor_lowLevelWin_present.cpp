@@ -217,6 +217,7 @@ int KOR_LowLevelAPI_SaveBMP(const char* path)
 int KOR_SaveOnDisk(u32 bEnable, const char* prefix)
 {
     g_bSaveOnDisk = bEnable;
+    s_bDumpFailing = false;  // a new arming says again why its files cannot be written
     // An over-long prefix is cut to the buffer.
     snprintf(g_strSaveFilePath, sizeof g_strSaveFilePath, "%s", prefix ? prefix : "");
     return KOR_NOT_AVAILABLE;
