@@ -17,6 +17,7 @@ struct KOR_ARM940_EMU {
     bool bStopAtIdle;       // Run stops at the idle poll, Step does not
     bool bIdle;
     bool bFault;
+    bool bCounting;         // stepped since the load: runs count every instruction too
     u64 ulInstructions;
     u64 ulBudgetEnd;        // Run: stop once ulInstructions reaches it (0: never)
     uc_hook hBlock;   // counts instructions
@@ -177,6 +178,7 @@ int KOR_Arm940EmuLoad(KOR_ARM940_EMU* pEmu, const u8* pImage, u32 ulBytes, u32 u
             pEmu->nCp15Hooks++;
     }
     pEmu->ulIdlePC = ulIdlePC;
+    pEmu->bCounting = false;
     if (ulIdlePC)
         uc_hook_add(pEmu->pUc, &pEmu->hIdle, UC_HOOK_CODE, (void*)OnIdle940, pEmu, ulIdlePC, ulIdlePC);
     KOR_Arm940EmuReset(pEmu);
@@ -228,7 +230,9 @@ int KOR_Arm940EmuRun(KOR_ARM940_EMU* pEmu, u64 ulMaxInstructions)
         return KOR_ARM940_FAULT;
     pEmu->bStopAtIdle = true;
     pEmu->ulBudgetEnd = ulMaxInstructions ? pEmu->ulInstructions + ulMaxInstructions : 0;
-    int nResult = Go940(pEmu, 0);
+    // Switching unicorn between exact counts and free runs drops all its translated code, which
+    // costs more than counting: once the program has been stepped, runs count as well.
+    int nResult = Go940(pEmu, pEmu->bCounting ? (u64)1 << 62 : 0);
     pEmu->ulBudgetEnd = 0;
     return nResult;
 }
@@ -240,6 +244,7 @@ int KOR_Arm940EmuStep(KOR_ARM940_EMU* pEmu, u64 ulCount)
     if (ulCount == 0)
         return KOR_ARM940_BUDGET;
     pEmu->bStopAtIdle = false;
+    pEmu->bCounting = true;
     // The block counter counts whole blocks, and a step may end inside one: the count asked for
     // is the count run.
     u64 ulStart = pEmu->ulInstructions;
@@ -287,6 +292,52 @@ void KOR_Arm940EmuClearCp15Writes(KOR_ARM940_EMU* pEmu)
         pEmu->nWrites = 0;
         pEmu->ulWritesTotal = 0;
     }
+}
+
+struct KOR_ARM940_STATE {
+    uc_context* pContext;
+    u64 ulInstructions;
+    u32 nWrites;
+    u64 ulWritesTotal;
+};
+
+KOR_ARM940_STATE* KOR_Arm940EmuSaveState(const KOR_ARM940_EMU* pEmu)
+{
+    if (!pEmu)
+        return nullptr;
+    KOR_ARM940_STATE* pState = new (std::nothrow) KOR_ARM940_STATE();
+    if (!pState)
+        return nullptr;
+    if (uc_context_alloc(pEmu->pUc, &pState->pContext) != UC_ERR_OK ||
+        uc_context_save(pEmu->pUc, pState->pContext) != UC_ERR_OK) {
+        KOR_Arm940EmuFreeState(pState);
+        return nullptr;
+    }
+    pState->ulInstructions = pEmu->ulInstructions;
+    pState->nWrites = pEmu->nWrites;
+    pState->ulWritesTotal = pEmu->ulWritesTotal;
+    return pState;
+}
+
+int KOR_Arm940EmuRestoreState(KOR_ARM940_EMU* pEmu, const KOR_ARM940_STATE* pState)
+{
+    if (!pEmu || !pState || uc_context_restore(pEmu->pUc, pState->pContext) != UC_ERR_OK)
+        return KOR_ERR_PARAM;
+    pEmu->ulInstructions = pState->ulInstructions;
+    pEmu->nWrites = pState->nWrites;
+    pEmu->ulWritesTotal = pState->ulWritesTotal;
+    pEmu->bFault = false;
+    pEmu->strMessage[0] = 0;
+    return KOR_OK;
+}
+
+void KOR_Arm940EmuFreeState(KOR_ARM940_STATE* pState)
+{
+    if (!pState)
+        return;
+    if (pState->pContext)
+        uc_context_free(pState->pContext);
+    delete pState;
 }
 
 const char* KOR_Arm940EmuMessage(const KOR_ARM940_EMU* pEmu)

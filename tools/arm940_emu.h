@@ -57,5 +57,12 @@ u32 KOR_Arm940EmuGetReg(const KOR_ARM940_EMU* pEmu, u32 nReg);   // r0..r15
 enum : u32 { KOR_ARM940_CP15_RECORD = 4096 };
 const KOR_ARM940_CP15_WRITE* KOR_Arm940EmuCp15Writes(const KOR_ARM940_EMU* pEmu, u32* pnCount, u64* pulTotal);
 void KOR_Arm940EmuClearCp15Writes(KOR_ARM940_EMU* pEmu);
+// The processor's state (registers, coprocessor, instruction count, record size), without the
+// memory, which the caller owns: to run the same moment again, e.g. against each interleaving of
+// the other processor. Null when the emulator cannot save it.
+typedef struct KOR_ARM940_STATE KOR_ARM940_STATE;
+KOR_ARM940_STATE* KOR_Arm940EmuSaveState(const KOR_ARM940_EMU* pEmu);
+int KOR_Arm940EmuRestoreState(KOR_ARM940_EMU* pEmu, const KOR_ARM940_STATE* pState);
+void KOR_Arm940EmuFreeState(KOR_ARM940_STATE* pState);
 // What went wrong in the last run that returned KOR_ARM940_FAULT ("" otherwise).
 const char* KOR_Arm940EmuMessage(const KOR_ARM940_EMU* pEmu);
