@@ -28,6 +28,7 @@ typedef struct {
     u8 reserved0[0x40];
     u32 ulQueueRing[1000];          // console only: the command ring
     u32 ulQueueHdr[8];              // console only: DUALCORE_ITEM_HDR as 32 bytes of words
+                                    // (who writes which word: arm940_image.h)
     u32 ulCmdDone;                  // 0x1000: 1 after every command of the second core
     u8 reserved2[32];
     u32 ulRandSeed;                 // 0x1024

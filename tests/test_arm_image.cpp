@@ -136,6 +136,8 @@ void SetInputs(DUALCORE_SHARED_MEM* p, u32 w, u32 h)
 // Offset of the first byte where the two differ, or -1.
 long FirstDiff(const u8* a, const u8* b, size_t n)
 {
+    if (memcmp(a, b, n) == 0)
+        return -1;
     const u8* d = std::mismatch(a, a + n, b).first;
     return d == a + n ? -1 : (long)(d - a);
 }
