@@ -209,13 +209,24 @@ bool HaveProgram(const char* name)
     return system(cmd.c_str()) == 0;
 }
 
-// Waits for the child up to the limit; kills it when it does not end. -1000 when killed.
-int WaitFor(pid_t pid, int limitMs)
+// Waits for the child up to the limit: its exit status, or -1000 when it did not end. Unless
+// bKeep, a child that did not end is stopped: SDL turns SIGTERM into a quit request, so a program
+// that is merely stuck still ends in order and leaves its output; one that does not react is
+// killed.
+int WaitFor(pid_t pid, int limitMs, bool bStop = true)
 {
-    for (int waited = 0; waited < limitMs; waited += 20) {
+    for (int waited = 0; waited <= limitMs; waited += 20) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        usleep(20000);
+    }
+    if (!bStop)
+        return -1000;
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return -1000;
         usleep(20000);
     }
     kill(pid, SIGKILL);
@@ -273,8 +284,24 @@ std::string OnDisplay(const std::string& display, const std::string& cmd)
     return std::string(line, strcspn(line, "\n"));
 }
 
-// Starts the demo, lets it run a few seconds and ends it with Escape sent to its own window
-// (found by the process id, as other test programs may have windows of the same name open).
+// The program's own window, found by its process id (other test programs may have windows of
+// the same name open). The X server is shared with tests that open and close windows all the
+// time, and a search that meets a window as it goes away fails: it is simply tried again.
+std::string FindWindowOf(const std::string& display, pid_t pid)
+{
+    for (int waited = 0; waited < 30000; waited += 200) {
+        std::string wid = OnDisplay(display, "xdotool search --pid " + std::to_string(pid));
+        if (!wid.empty())
+            return wid;
+        siginfo_t info = {};
+        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            break;  // ended without a window; its status is left for WaitFor
+        usleep(200000);
+    }
+    return "";
+}
+
+// Starts the demo, lets it run a few seconds and ends it with Escape sent to its window.
 struct RUN_RESULT {
     int status;
     std::string out;
@@ -284,12 +311,18 @@ RUN_RESULT RunAndQuit(const std::string& dir, const std::vector<std::string>& ar
 {
     const std::string display = TestDisplay();
     pid_t pid = StartProgram(dir, args, display);
-    std::string wid = OnDisplay(display, "timeout 20 xdotool search --sync --pid " + std::to_string(pid));
+    std::string wid = FindWindowOf(display, pid);
+    int status = -1000;
     if (!wid.empty()) {
         sleep(2);  // a few seconds of the demo itself
-        OnDisplay(display, "xdotool key --window " + wid + " Escape");
+        // A key lost on a busy server is sent again; the demo must end on one of them.
+        for (int i = 0; i < 5 && status == -1000; i++) {
+            OnDisplay(display, "xdotool key --window " + wid + " Escape");
+            status = WaitFor(pid, 4000, false);
+        }
     }
-    int status = WaitFor(pid, 20000);
+    if (status == -1000)
+        status = WaitFor(pid, 0);
     return {status, ReadFile(dir + "/stdout.txt") + ReadFile(dir + "/stderr.txt"), !wid.empty()};
 }
 
