@@ -285,9 +285,10 @@ u32 KOR_LowLevelAPI_ReadClock()
     do {
         a = KOR_IoRead32(GP2X_REG32_RTC_TICKS) & 0x3FF;
         b = KOR_IoRead32(GP2X_REG32_RTC_TICKS) & 0x3FF;
-        // The seconds may change between the ticks and their read; a pair that went backwards,
-        // jumped, or sits on the last tick of a second is read again.
-    } while (a > b || a == 0x3FF || a + 5 < b);
+        // A pair that went backwards or jumped is read again, and so is one that touches the
+        // last tick of a second: the seconds are read after the ticks, and a second that ended
+        // in between would put the reading a whole second ahead.
+    } while (a > b || a == 0x3FF || b == 0x3FF || a + 5 < b);
     u32 s = KOR_IoRead32(GP2X_REG32_RTC_SECONDS);
     u32 ulNow = 1000u * s + ((1000u * a) >> 10);
     if (g_ulGP2XTimeBase == 0)
