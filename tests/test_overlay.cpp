@@ -97,6 +97,14 @@ protected:
         ASSERT_EQ(g_TMV_TINYMENU_STATE, OPEN);
         ASSERT_EQ(g_TMV_TINYMENU_FADEIN_UNTIL_TIME, 0u);
     }
+    // Opens the menu at 1000 and goes back from Play to Exit, selected at 1691.
+    static void OpenOnExit()
+    {
+        OpenAt(1000);
+        Frame(1400, SELECT, 0);
+        Frame(1691, 0, SELECT);
+        ASSERT_EQ(g_TMV_TINYMENU_SELITEM, TMV_ITEM_EXIT);
+    }
 };
 
 // (time, buttons now, buttons before) -> (state, item, demo clock, pause calls so far).
@@ -255,10 +263,7 @@ TEST_F(Overlay, CameraSwitchesTheCursorOffAtTheEndOfItsFadeAndAwakeFadesBackIn)
 
 TEST_F(Overlay, ExitChangesOnlyTheStateAndTheMenuStaysDrawn)
 {
-    OpenAt(1000);
-    Frame(1400, SELECT, 0);
-    Frame(1691, 0, SELECT);
-    ASSERT_EQ(g_TMV_TINYMENU_SELITEM, TMV_ITEM_EXIT);
+    OpenOnExit();
     Frame(2000, START, 0);
     EXPECT_EQ(g_TMV_TINYMENU_STATE, EXIT);
     EXPECT_EQ(g_TMV_TINYMENU_FADEOUT_UNTIL_TIME, 0u);
@@ -682,10 +687,7 @@ int ColumnDiff(u32 row0, u32 col0, u32 rows, u32 stride, const COLUMN& k)
 
 TEST_F(Overlay, NextFromExitSqueezesExitLeftAndGrowsPlayFromTheRight)
 {
-    OpenAt(1000);
-    Frame(1400, SELECT, 0);
-    Frame(1691, 0, SELECT);
-    ASSERT_EQ(g_TMV_TINYMENU_SELITEM, TMV_ITEM_EXIT);
+    OpenOnExit();
     Frame(2000, LEFT, 0);  // until 2290
     const u8 *exitI = BMP_TINYMENU_ICON_SMALL_2, *playI = BMP_TINYMENU_ICON_SMALL_1;
     const u8 *exitL = BMP_TINYMENU_LABEL_SMALL_2, *playL = BMP_TINYMENU_LABEL_SMALL_1;
