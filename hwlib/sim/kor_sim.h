@@ -95,7 +95,7 @@ void KOR_SimFeedInputDevice(u32 n, const void* pData, u32 ulBytes);
 void KOR_SimSetTouchScreen(bool bPresent);
 void KOR_SimFeedTouchScreen(const void* pData, u32 ulBytes);
 void KOR_SimSetVersionFile(const char* strText);    // null: no version file
-int KOR_SimOpenFlags(const char* strPath);          // flags of its last open, -1 if never opened
+int KOR_SimOpenFlags(const char* strPath);          // flags of the last attempt to open it, or -1
 u32 KOR_SimOpenDescriptors();                       // device files open now
 
 // The menu program's start.

@@ -15,7 +15,7 @@ struct SimDevice {
     int nFd;
     bool bPresent;
     bool bOpen;
-    int nFlags;       // of the last open, -1 before
+    int nFlags;       // of the last attempt to open it, -1 before
     std::string data; // bytes not yet read
 };
 
@@ -67,12 +67,13 @@ static SimDevice* ByFd(int nFd)
 int KOR_SimOpen(const char* strPath, int nFlags)
 {
     SimDevice* d = ByPath(strPath);
+    if (d)
+        d->nFlags = nFlags;
     if (!d || !d->bPresent || s_strFailOpen == strPath) {
         errno = ENOENT;
         return -1;
     }
     d->bOpen = true;
-    d->nFlags = nFlags;
     return d->nFd;
 }
 
