@@ -112,7 +112,7 @@ TEST_F(OverlayRun, StartOpensTheMenuOnScreenAndTheDemoClockWaitsForPlay)
     KOR_TestXdo("keyup Next");
     const u32 tOpen = KOR_TMV_Retrieve_Absolute_Timer();
     EXPECT_TRUE(Player_Paused());
-    u32 ulOpenedAt = SDL_GetTicks();
+    const u32 ulOpenedAt = SDL_GetTicks();
 
     // Half a second open: the clock stands, the music is paused, the fade-in ends.
     while (SDL_GetTicks() - ulOpenedAt < 500) {
@@ -168,8 +168,8 @@ TEST_F(OverlayRun, StartOpensTheMenuOnScreenAndTheDemoClockWaitsForPlay)
     ASSERT_TRUE(PassUntilState(TMV_TINYMENU_STATE_CLOSED)) << "START did not close the menu";
     KOR_TestXdo("keyup Next");
     EXPECT_FALSE(Player_Paused());
-    const u32 ulPausedAtLeast = ulBeforeClose - ulOpenedAt;
-    while (SDL_GetTicks() - ulBeforeClose < 400)
+    const u32 ulPausedAtLeast = ulBeforeClose - ulOpenedAt, ulClosedAt = SDL_GetTicks();
+    while (SDL_GetTicks() - ulClosedAt < 400)
         Pass();
     const u32 t = KOR_TMV_Retrieve_Absolute_Timer();
     EXPECT_GT(t, tOpen) << "the clock goes on after Play";
