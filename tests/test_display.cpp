@@ -508,14 +508,22 @@ TEST(TVField, FieldFollowsTheClockPerLineCount)
     }
 }
 
+// Starts the library with what it prints captured.
+int InitCapturing(std::string* pOut)
+{
+    testing::internal::CaptureStdout();
+    int result = KOR_InitLowLevelAPI("x");
+    *pOut = testing::internal::GetCapturedStdout();
+    return result;
+}
+
 TEST(Lifecycle, RefusedSharedMemoryFailsBeforeTheHostLayerStarts)
 {
     KOR_FreeLowLevelAPI(1);
     s_refusedSize = KOR_DUALCORE_MEM_SIZE;
     KOR_LowLevelAPI_SetAllocator(RefusingAlloc);
-    testing::internal::CaptureStdout();
-    int result = KOR_InitLowLevelAPI("x");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    int result = InitCapturing(&out);
     KOR_LowLevelAPI_SetAllocator(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
     EXPECT_EQ(out, "Hardware GP2X Library v1.01\nCould not allocate the shared memory.\n");
@@ -529,9 +537,8 @@ TEST(Lifecycle, RefusedVideoMemoryFailsAndFreeReleasesTheRest)
 {
     s_refusedSize = KOR_VIDEO_MEM_SIZE;
     KOR_LowLevelAPI_SetAllocator(RefusingAlloc);
-    testing::internal::CaptureStdout();
-    int result = KOR_InitLowLevelAPI("x");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    int result = InitCapturing(&out);
     KOR_LowLevelAPI_SetAllocator(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
     EXPECT_NE(out.find("Could not allocate the video memory.\n"), std::string::npos) << out;
@@ -545,9 +552,8 @@ TEST(Lifecycle, RefusedVideoMemoryFailsAndFreeReleasesTheRest)
 TEST(Lifecycle, RefusedWindowFailsInitialisation)
 {
     KOR_LowLevelAPI_SetWindowOpener(RefusingWindow);
-    testing::internal::CaptureStdout();
-    int result = KOR_InitLowLevelAPI("x");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    int result = InitCapturing(&out);
     KOR_LowLevelAPI_SetWindowOpener(nullptr);
     EXPECT_EQ(result, KOR_ERROR);
     EXPECT_NE(out.find("Could not open the window"), std::string::npos) << out;
@@ -561,9 +567,8 @@ TEST(Lifecycle, MissingDisplayFailsWithAMessageInsteadOfATextModeWindow)
     const char* display = getenv("DISPLAY");
     std::string saved = display ? display : "";
     setenv("DISPLAY", ":987654", 1);
-    testing::internal::CaptureStdout();
-    int result = KOR_InitLowLevelAPI("x");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    int result = InitCapturing(&out);
     if (display)
         setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(result, KOR_ERROR);
