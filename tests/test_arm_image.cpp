@@ -51,7 +51,9 @@ struct Console {
         memset(ring(), 0, 1000 * 4);
     }
 
-    int Run() { return KOR_Arm940EmuRun(pEmu, 2000000000ull); }
+    // Until idle, without a limit: the image's free runs are the fast ones, and a limit would make
+    // the emulator count every instruction.
+    int Run() { return KOR_Arm940EmuRun(pEmu, 0); }
 };
 
 // The main processor's send, one memory access per step, as its code does it (the rule in
@@ -225,8 +227,9 @@ TEST(ArmImage, QueueWrapsPastSlot999AndRunsWordsInOrder) {
     // 999 words that do no work, in bursts the ring holds, take the indexes to slot 999.
     for (u32 n = 0; n < 999; n++) {
         ASSERT_TRUE(Send(c, 7 + n)) << n;
-        if (n % 400 == 399)
+        if (n % 400 == 399) {
             ASSERT_EQ(c.Run(), KOR_ARM940_IDLE) << KOR_Arm940EmuMessage(c.pEmu);
+        }
     }
     ASSERT_EQ(c.Run(), KOR_ARM940_IDLE);
     ExpectIdleQueue(c, 999, "after 999 words");
@@ -333,6 +336,63 @@ TEST(ArmImage, NoWordOrCountIsLostAtAnyInterleavingWithTheSend) {
     }
     KOR_Arm940EmuFreeState(pState);
     EXPECT_EQ(nScenarios, (nIteration + 5) * (Sender::kSteps + 1));
+}
+
+// The same harness finds the fault of the plain shared count: a consumer that raises the done flag
+// and then decrements the pending count by load, subtract and store, against a sender that
+// increments it the same way. Some interleavings lose a count: the second word is never run, or
+// the count stays up for a word already done.
+TEST(ArmImage, InterleavingFindsTheLostCountOfASharedPendingCount) {
+    const u32 prog[] = {
+        0xE3A00601,  // mov r0, #0x100000
+        0xE3800EFE,  // orr r0, r0, #0xFE0: the header
+        0xE5901008,  // 0x08: ldr r1, [r0, #8]: pending
+        0xE3510000,  // cmp r1, #0
+        0x0AFFFFFC,  // beq 0x08
+        0xE3A02001,  // mov r2, #1
+        0xE5802020,  // str r2, [r0, #0x20]: done flag
+        0xE5901008,  // ldr r1, [r0, #8]
+        0xE2411001,  // sub r1, r1, #1
+        0xE5801008,  // str r1, [r0, #8]: pending - 1
+        0xE5903014,  // ldr r3, [r0, #0x14]
+        0xE2833001,  // add r3, r3, #1
+        0xE5803014,  // str r3, [r0, #0x14]: processed + 1
+        0xEAFFFFF3,  // b 0x08
+    };
+    Console c;
+    ASSERT_EQ(KOR_Arm940EmuLoad(c.pEmu, (const u8*)prog, sizeof(prog), 0x08), KOR_OK);
+    u32* h = c.hdr();
+    h[ARM940_HDR_PENDING] = h[ARM940_HDR_SENT] = 1;  // word A sent
+    KOR_ARM940_STATE* pState = KOR_Arm940EmuSaveState(c.pEmu);
+    ASSERT_NE(pState, nullptr);
+    u32 nLost = 0, nScenarios = 0;
+    for (u32 k = 0; k <= 20; k++) {
+        for (int j = 0; j <= 4; j++) {
+            ASSERT_EQ(KOR_Arm940EmuRestoreState(c.pEmu, pState), KOR_OK);
+            h[ARM940_HDR_PENDING] = h[ARM940_HDR_SENT] = 1;
+            h[ARM940_HDR_PROCESSED] = 0;
+            // The sender's four accesses: load and store of the pending count, then of the sent count.
+            u32 ulPending = 0, ulSent = 0;
+            auto access = [&](int n) {
+                if (n == 0) ulPending = h[ARM940_HDR_PENDING];
+                if (n == 1) h[ARM940_HDR_PENDING] = ulPending + 1;
+                if (n == 2) ulSent = h[ARM940_HDR_SENT];
+                if (n == 3) h[ARM940_HDR_SENT] = ulSent + 1;
+            };
+            for (int n = 0; n < j; n++)
+                access(n);
+            ASSERT_EQ(KOR_Arm940EmuStep(c.pEmu, k), KOR_ARM940_BUDGET);
+            for (int n = j; n < 4; n++)
+                access(n);
+            KOR_Arm940EmuRun(c.pEmu, 1000);
+            nScenarios++;
+            if (h[ARM940_HDR_PROCESSED] != 2 || h[ARM940_HDR_PENDING] != 0)
+                nLost++;
+        }
+    }
+    KOR_Arm940EmuFreeState(pState);
+    EXPECT_GT(nLost, 0u) << nScenarios << " interleavings";
+    EXPECT_LT(nLost, nScenarios);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,7 +565,7 @@ TEST(ArmImage, EmulatorRefusesWhatItCannotRun) {
     EXPECT_EQ(KOR_Arm940EmuLoad(pEmu, g_ucARM940_IMAGE, 6, 0), KOR_ERR_PARAM);
     EXPECT_EQ(KOR_Arm940EmuLoad(pEmu, nullptr, 8, 0), KOR_ERR_PARAM);
     EXPECT_EQ(KOR_Arm940EmuLoad(pEmu, bank.data(), ARM940_BANK_SIZE + 4, 0), KOR_ERR_PARAM);
-    // An undefined instruction takes its vector: reported, not run as a reset.
+    // An undefined instruction is an exception: reported, not run on into its vector.
     const u32 prog[] = {0xE7F000F0};  // permanently undefined
     ASSERT_EQ(KOR_Arm940EmuLoad(pEmu, (const u8*)prog, sizeof(prog), 0), KOR_OK);
     EXPECT_EQ(KOR_Arm940EmuRun(pEmu, 1000), KOR_ARM940_FAULT);
@@ -514,5 +574,24 @@ TEST(ArmImage, EmulatorRefusesWhatItCannotRun) {
     const u32 prog2[] = {0xE3A00402, 0xE5901000};  // mov r0, #0x02000000; ldr r1, [r0]
     ASSERT_EQ(KOR_Arm940EmuLoad(pEmu, (const u8*)prog2, sizeof(prog2), 0), KOR_OK);
     EXPECT_EQ(KOR_Arm940EmuRun(pEmu, 1000), KOR_ARM940_FAULT);
+    KOR_Arm940EmuFree(pEmu);
+}
+
+TEST(ArmImage, EmulatorStopsAtItsLimitEvenInALoopThatNeverIdles) {
+    std::vector<u8> bank(ARM940_BANK_SIZE), video(KOR_VIDEO_MEM_SIZE);
+    KOR_ARM940_EMU* pEmu = KOR_Arm940EmuCreate(bank.data(), video.data());
+    ASSERT_NE(pEmu, nullptr);
+    const u32 prog[] = {0xE2800001, 0xEAFFFFFD};  // 0: add r0, r0, #1; b 0
+    ASSERT_EQ(KOR_Arm940EmuLoad(pEmu, (const u8*)prog, sizeof(prog), 0), KOR_OK);
+    struct Case { u64 n; u32 r0; };
+    u64 ulTotal = 0;
+    for (Case cs : {Case{1000, 500}, Case{1, 501}, Case{7, 504}}) {
+        EXPECT_EQ(KOR_Arm940EmuRun(pEmu, cs.n), KOR_ARM940_BUDGET) << cs.n;
+        ulTotal += cs.n;
+        EXPECT_EQ(KOR_Arm940EmuInstructions(pEmu), ulTotal) << cs.n;
+        EXPECT_EQ(KOR_Arm940EmuGetReg(pEmu, 0), cs.r0) << cs.n;
+    }
+    EXPECT_EQ(KOR_Arm940EmuStep(pEmu, 2), KOR_ARM940_BUDGET);
+    EXPECT_EQ(KOR_Arm940EmuGetReg(pEmu, 0), 505u);
     KOR_Arm940EmuFree(pEmu);
 }

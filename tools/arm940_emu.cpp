@@ -17,12 +17,10 @@ struct KOR_ARM940_EMU {
     bool bStopAtIdle;       // Run stops at the idle poll, Step does not
     bool bIdle;
     bool bFault;
-    bool bCounting;         // stepped since the load: runs count every instruction too
+    bool bCounting;         // unicorn counts every instruction (a limit was asked for since the load)
     u64 ulInstructions;
-    u64 ulBudgetEnd;        // Run: stop once ulInstructions reaches it (0: never)
     uc_hook hBlock;   // counts instructions
     uc_hook hIdle;
-    uc_hook hVector;
     uc_hook hIntr;
     uc_hook hCp15[64];
     u32 nCp15Hooks;
@@ -52,9 +50,8 @@ static void OnBlock940(uc_engine* pUc, uint64_t ulAddr, uint32_t ulSize, void* p
 {
     (void)ulAddr;
     KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
+    (void)pUc;
     pEmu->ulInstructions += ulSize / 4;
-    if (pEmu->ulBudgetEnd && pEmu->ulInstructions >= pEmu->ulBudgetEnd)
-        uc_emu_stop(pUc);
 }
 
 // The idle poll: nothing is pending when the sent count equals the processed count.
@@ -72,27 +69,18 @@ static void OnIdle940(uc_engine* pUc, uint64_t ulAddr, uint32_t ulSize, void* pU
     }
 }
 
-// The image has no exception handlers: every vector but reset means something went wrong.
-static void OnVector940(uc_engine* pUc, uint64_t ulAddr, uint32_t ulSize, void* pUser)
-{
-    (void)pUc;
-    (void)ulSize;
-    static const char* const s_strVector[8] = {"reset", "undefined instruction", "software interrupt",
-                                                "prefetch abort", "data abort", "reserved vector",
-                                                "interrupt", "fast interrupt"};
-    KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
-    u32 lr = 0;
-    uc_reg_read(pEmu->pUc, UC_ARM_REG_LR, &lr);
-    Fault940(pEmu, s_strVector[(ulAddr >> 2) & 7], lr);
-}
-
+// The image has no exception handlers (its vectors restart it): an exception taken means something
+// went wrong, so the run stops there instead.
 static void OnIntr940(uc_engine* pUc, uint32_t ulIntNo, void* pUser)
 {
+    static const char* const s_strException[] = {"exception 0", "undefined instruction", "software interrupt",
+                                                   "prefetch abort", "data abort", "interrupt",
+                                                   "fast interrupt", "breakpoint"};
     KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
     u32 pc = 0;
     uc_reg_read(pUc, UC_ARM_REG_PC, &pc);
     char str[64];
-    snprintf(str, sizeof(str), "processor exception %u", ulIntNo);
+    snprintf(str, sizeof(str), "%s", ulIntNo < 8 ? s_strException[ulIntNo] : "processor exception");
     Fault940(pEmu, str, pc);
 }
 
@@ -136,7 +124,6 @@ KOR_ARM940_EMU* KOR_Arm940EmuCreate(u8* pBank, u8* pVideo)
     bOk = bOk && uc_mem_map_ptr(pEmu->pUc, KOR_ARM940_VIDEO_ADDR, KOR_ARM940_VIDEO_BYTES,
                                 UC_PROT_READ | UC_PROT_WRITE, pVideo) == UC_ERR_OK;
     bOk = bOk && uc_hook_add(pEmu->pUc, &pEmu->hBlock, UC_HOOK_BLOCK, (void*)OnBlock940, pEmu, 1, 0) == UC_ERR_OK;
-    bOk = bOk && uc_hook_add(pEmu->pUc, &pEmu->hVector, UC_HOOK_CODE, (void*)OnVector940, pEmu, 4, 0x1F) == UC_ERR_OK;
     bOk = bOk && uc_hook_add(pEmu->pUc, &pEmu->hIntr, UC_HOOK_INTR, (void*)OnIntr940, pEmu, 1, 0) == UC_ERR_OK;
     if (!bOk) {
         KOR_Arm940EmuFree(pEmu);
@@ -224,17 +211,28 @@ static int Go940(KOR_ARM940_EMU* pEmu, u64 ulCount)
     return pEmu->bIdle ? KOR_ARM940_IDLE : KOR_ARM940_BUDGET;
 }
 
+// unicorn stops at an exact instruction count, but a stop asked for from a block hook does not take
+// in a loop that branches to itself; so every limit is unicorn's own count. Switching unicorn
+// between counting and free runs drops all its translated code, which costs more than counting:
+// once a limit has been asked for, runs keep counting.
+static int Limited940(KOR_ARM940_EMU* pEmu, u64 ulLimit, bool bStopAtIdle)
+{
+    pEmu->bStopAtIdle = bStopAtIdle;
+    if (ulLimit)
+        pEmu->bCounting = true;
+    u64 ulStart = pEmu->ulInstructions;
+    int nResult = Go940(pEmu, ulLimit ? ulLimit : pEmu->bCounting ? (u64)1 << 62 : 0);
+    // The block counter counts whole blocks, and a limit may end inside one.
+    if (nResult == KOR_ARM940_BUDGET && ulLimit)
+        pEmu->ulInstructions = ulStart + ulLimit;
+    return nResult;
+}
+
 int KOR_Arm940EmuRun(KOR_ARM940_EMU* pEmu, u64 ulMaxInstructions)
 {
     if (!pEmu)
         return KOR_ARM940_FAULT;
-    pEmu->bStopAtIdle = true;
-    pEmu->ulBudgetEnd = ulMaxInstructions ? pEmu->ulInstructions + ulMaxInstructions : 0;
-    // Switching unicorn between exact counts and free runs drops all its translated code, which
-    // costs more than counting: once the program has been stepped, runs count as well.
-    int nResult = Go940(pEmu, pEmu->bCounting ? (u64)1 << 62 : 0);
-    pEmu->ulBudgetEnd = 0;
-    return nResult;
+    return Limited940(pEmu, ulMaxInstructions, true);
 }
 
 int KOR_Arm940EmuStep(KOR_ARM940_EMU* pEmu, u64 ulCount)
@@ -243,15 +241,7 @@ int KOR_Arm940EmuStep(KOR_ARM940_EMU* pEmu, u64 ulCount)
         return KOR_ARM940_FAULT;
     if (ulCount == 0)
         return KOR_ARM940_BUDGET;
-    pEmu->bStopAtIdle = false;
-    pEmu->bCounting = true;
-    // The block counter counts whole blocks, and a step may end inside one: the count asked for
-    // is the count run.
-    u64 ulStart = pEmu->ulInstructions;
-    pEmu->ulBudgetEnd = 0;
-    int nResult = Go940(pEmu, ulCount);
-    pEmu->ulInstructions = ulStart + ulCount;
-    return nResult;
+    return Limited940(pEmu, ulCount, false);
 }
 
 u64 KOR_Arm940EmuInstructions(const KOR_ARM940_EMU* pEmu)

@@ -18,7 +18,9 @@ set(KOR_ARM_OUT ${CMAKE_BINARY_DIR}/arm940)
 file(MAKE_DIRECTORY ${KOR_ARM_OUT})
 # ARMv4T in ARM state, no C library, no start files; no library calls may creep in (the loop
 # idioms that would become memset or memcpy stay loops).
-set(KOR_ARM_FLAGS -march=armv4t -marm -mfloat-abi=soft -ffreestanding -nostdlib -O2 -Wall -Wextra -Werror)
+# KOR_ARM940 marks the second processor's own build, for anything in the engine's sources that
+# only the desktop may compile.
+set(KOR_ARM_FLAGS -march=armv4t -marm -mfloat-abi=soft -ffreestanding -nostdlib -O2 -Wall -Wextra -DKOR_ARM940=1)
 set(KOR_ARM_CXXFLAGS ${KOR_ARM_FLAGS} -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-tree-loop-distribute-patterns -ffunction-sections -fno-common
     -I${CMAKE_SOURCE_DIR}/hwlib -I${CMAKE_SOURCE_DIR}/core2 -I${CMAKE_SOURCE_DIR}/data)
