@@ -2,7 +2,7 @@
 // (bit 0 of register 0x0904). Released from reset (0x0003 after a hold) it starts the program at
 // its address 0 in the ARM emulator, over the simulated bank and video memory, on a thread of its
 // own that runs beside the main processor as the real one does; held in reset again, or with its
-// clock stopped, it runs no further instruction.
+// clock stopped, it takes no further command.
 #include "kor_sim.h"
 #include "arm940_emu.h"
 #include "arm940_image.h"
@@ -14,13 +14,14 @@
 enum : u32 { RESET_REG = 0x3B48, CLOCK_REG = 0x0904, RESET_HELD = 0x80, RELEASE = 0x0003 };
 // What the emulator takes over from the bank as the program: the program lies below its stack,
 // and the loader copies it to address 0 before the release.
-enum : u32 { PROGRAM_BYTES = 0x10000, RUN_BUDGET = 200000 };
+enum : u32 { PROGRAM_BYTES = 0x10000 };
 
 static KOR_ARM940_EMU* s_pEmu;
 static std::thread s_thread;
 static std::atomic<bool> s_bStop;
 static std::atomic<bool> s_bRunning;
 static std::atomic<bool> s_bClock;
+static std::atomic<bool> s_bInRun;    // the thread is past its look at the clock, in a run
 static std::atomic<u64> s_ulInstructions;
 static bool s_bHeld = true;
 static u32 s_nStarts;
@@ -29,19 +30,25 @@ static char s_strFault[256];
 static void Arm940Loop()
 {
     while (!s_bStop.load(std::memory_order_acquire)) {
-        if (!s_bClock.load(std::memory_order_acquire)) {
+        s_bInRun.store(true);
+        if (!s_bClock.load()) {
+            s_bInRun.store(false);
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             continue;
         }
-        int nResult = KOR_Arm940EmuRun(s_pEmu, RUN_BUDGET);
+        // Runs without a limit go many times faster than counted ones, so a run lasts until the
+        // program is idle: a hold or a pause takes effect after the command in progress.
+        int nResult = KOR_Arm940EmuRun(s_pEmu, 0);
         s_ulInstructions.store(KOR_Arm940EmuInstructions(s_pEmu), std::memory_order_release);
+        s_bInRun.store(false);
         if (nResult == KOR_ARM940_FAULT) {
             snprintf(s_strFault, sizeof(s_strFault), "%s", KOR_Arm940EmuMessage(s_pEmu));
             break;
         }
         if (nResult == KOR_ARM940_IDLE)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(10));
     }
+    s_bInRun.store(false);
     s_bRunning.store(false, std::memory_order_release);
 }
 
@@ -94,7 +101,15 @@ static void WriteReset(u32, u16 usValue)
     }
 }
 
-static void WriteClock(u32, u16 usValue) { s_bClock.store(usValue & 1, std::memory_order_release); }
+// A stopped clock stops the processor before the write returns, as on the unit: the run in
+// progress, if any, ends first.
+static void WriteClock(u32, u16 usValue)
+{
+    s_bClock.store(usValue & 1);
+    if (!(usValue & 1))
+        while (s_bInRun.load())
+            std::this_thread::yield();
+}
 
 void KOR_SimArm940Reset()
 {
