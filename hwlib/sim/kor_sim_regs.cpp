@@ -2,6 +2,7 @@
 // 32-bit words) and the blitter's window: stored values, the hooks of the devices that act on
 // them, the log of every write, and the firmware values the unit starts with.
 #include "kor_sim.h"
+#include "sim_twowire_tv.h"
 #include <cstring>
 
 enum : u32 { REG_HALFWORDS = 0x8000, BLIT_WORDS = 0x80 };
@@ -52,6 +53,7 @@ void KOR_SimReset()
     KOR_SimBlitReset();
     KOR_SimMemoryReset();
     KOR_SimFilesReset();
+    KOR_SimTvReset();
     s_nLog = 0;
 }
 
