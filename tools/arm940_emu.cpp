@@ -48,9 +48,9 @@ static void Fault940(KOR_ARM940_EMU* pEmu, const char* strWhat, u32 ulPC)
 // Counts instructions a block at a time: ARM state, four bytes each.
 static void OnBlock940(uc_engine* pUc, uint64_t ulAddr, uint32_t ulSize, void* pUser)
 {
+    (void)pUc;
     (void)ulAddr;
     KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
-    (void)pUc;
     pEmu->ulInstructions += ulSize / 4;
 }
 

@@ -22,7 +22,7 @@ typedef struct {
 enum {
     KOR_ARM940_IDLE = 0,     // the program polls an empty queue
     KOR_ARM940_BUDGET = 1,   // the instructions asked for have run
-    KOR_ARM940_FAULT = 2,    // an exception vector was taken or the emulator failed: see the message
+    KOR_ARM940_FAULT = 2,    // the program took an exception or the emulator failed: see the message
 };
 
 enum : u32 {
