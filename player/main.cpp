@@ -10,6 +10,9 @@
 #include "dp_splashkor.h"
 #include "dp_testCode.h"
 #include "icon.h"
+#ifdef KOR_GP2X
+#include "main_gpe.h"
+#endif
 #include <SDL.h>
 #include <mikmod.h>
 #include <cstdio>
@@ -48,9 +51,11 @@ int KOR_Player_FramePass(const DP_PART* pParts, int nParts, int nDisplayMode, u3
     }
     KOR_WaitVSync();
     KOR_Player_UpdateMusic();
+#ifndef KOR_GP2X
     KOR_LowLevelAPI_SoftRender();
     SDL_Delay(1);
     KOR_Player_UpdateMusic();
+#endif
     *pulPrevButtons = ulButtons;
     return !(t > KOR_DEMO_LENGTH_MS - 1 || KOR_TMV_TinyMenu_GetState() == TMV_TINYMENU_STATE_EXIT);
 }
@@ -85,7 +90,11 @@ extern "C" int SDL_main(int argc, char* argv[])
     int bExtract = 0;
     g_pMusicModule = nullptr;
 
+#ifdef KOR_GP2X
+    puts("Zyla_Korvalune.gpe [/?] [/music]");
+#else
     puts("Zyla_Korvalune.exe [/?] [/music]");
+#endif
     if (argc > 1) {
         if (strcmp(argv[1], "/MUSIC") == 0)
             bExtract = 1;
@@ -96,6 +105,11 @@ extern "C" int SDL_main(int argc, char* argv[])
         }
     }
 
+#ifdef KOR_GP2X
+    KOR_GPE_ReadConfig();
+    SDL_Init(SDL_INIT_AUDIO);
+    SDL_Surface* pIcon = nullptr;
+#else
     // Without an X display SDL falls back to drivers that draw in the terminal, which can crash
     // there; the demo needs its window, so unless a driver is named only X11 is tried, and a
     // missing display ends the program below with a message.
@@ -109,6 +123,7 @@ extern "C" int SDL_main(int argc, char* argv[])
             SDL_WM_SetIcon(pIcon, nullptr);
         SDL_ShowCursor(1);
     }
+#endif
 
     // Without a window or video memory there is nothing to draw into: leave before any of it
     // is written.
@@ -122,33 +137,65 @@ extern "C" int SDL_main(int argc, char* argv[])
     }
 
     u32 ulSavedMode = 0, ulSavedDepth = 0;
+#ifdef KOR_GP2X
+    // The warning screen's quit hands the console back from inside; only SDL is left to close.
+    const int nDisplayMode = KOR_GPE_StartDisplay(&ulSavedMode, &ulSavedDepth);
+    if (nDisplayMode < 0) {
+        SDL_Quit();
+        return 0;
+    }
+#else
     KOR_GetDisplayMode(&ulSavedMode, &ulSavedDepth);
     const int nDisplayMode = DISPLAY_MODE_LCD;
     KOR_SetDisplayMode(nDisplayMode, 16);
+#endif
 
     KOR_Player_ClearRGBArea();
     precalc_sincos();
 
+#ifdef KOR_GP2X
+    KOR_GPE_SetClock();
+    KOR_TMV_Vol_Initialize(!g_KOR_GPE.bTV, g_KOR_GPE.bPAL);
+    KOR_TMV_TinyMenu_Initialize(!g_KOR_GPE.bTV, g_KOR_GPE.bPAL);
+#else
     u32 ulSavedClock = 0;
     KOR_GetCPUClock(&ulSavedClock);
     KOR_SetCPUClock(200);
 
     KOR_TMV_Vol_Initialize(1, 0);
     KOR_TMV_TinyMenu_Initialize(1, 0);
+#endif
 
     g_pMainMusic = g_MUSIC_MAIN;
     g_nMainMusicLength = 205065;
-    if (bExtract)
+    if (bExtract) {
+#ifdef KOR_GP2X
+        // The extraction ends the process; the console still gets back its own state and menu.
+        KOR_GPE_RestoreOnExit();
+#endif
         KOR_ExtractMainMusic();
+    }
 
     PrepareMainMusicMREADER();
+#ifdef KOR_GP2X
+    // The console's driver writes to the sound device inside the updates, on this thread.
+    MikMod_RegisterDriver(KOR_GPE_MusicDriver());
+    MikMod_RegisterLoader(&load_it);
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
+    md_mixfreq = 22050;
+#else
     MikMod_RegisterDriver(KOR_MusicHostDriver());
     MikMod_RegisterLoader(&load_it);
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC;
     md_mixfreq = 44100;
     MikMod_InitThreads();
+#endif
     if (MikMod_Init("")) {
         printf("Could not init sound: %s\n", MikMod_strerror(MikMod_errno));
+#ifdef KOR_GP2X
+        // Without sound the demo does not run, and a TV must not be left progressive.
+        KOR_GPE_RestoreTvInterlace();
+#endif
     } else {
         g_pMusicModule = Player_LoadGeneric(&g_MainMusic, 16, 0);
 
@@ -167,7 +214,7 @@ extern "C" int SDL_main(int argc, char* argv[])
         while (KOR_Player_FramePass(parts, KOR_PART_COUNT, nDisplayMode, &ulPrevButtons))
             ;
 
-        // The display back to a plain state: no planes, no overlays, region 5 alone.
+        // The display back: no planes, no overlays, region 5 alone.
         KOR_SetYUVVideoPlane(1, 0, 0, 0, 319, 240, 240, 320, 0, 0, 0, 0, 0, 0);
         KOR_SetSPUPlane(0, 0, 0, 0, 0);
         KOR_SetOSDPlane(0, 0, 0);
@@ -179,6 +226,9 @@ extern "C" int SDL_main(int argc, char* argv[])
         for (u32 n = 1; n <= 4; n++)
             KOR_SetRGBRegionOperation(n, 0, 0, 0, 0, 0, 0, 0, 0);
         KOR_WaitVSync();
+#ifdef KOR_GP2X
+        KOR_GPE_RestoreTvInterlace();
+#endif
     }
 
     // A failed sound start joins here: the stop of a never-started second processor is a no-op.
@@ -188,7 +238,11 @@ extern "C" int SDL_main(int argc, char* argv[])
     g_pMusicModule = nullptr;
     MikMod_Exit();
 
+#ifdef KOR_GP2X
+    KOR_GPE_RestoreClock();
+#else
     KOR_SetCPUClock(ulSavedClock);
+#endif
     KOR_SetRGBRegionOperation(5, 1, 1, 0, 0, 0, 0, 0, 0);
     KOR_SetDisplayMode(ulSavedMode, ulSavedDepth);
     KOR_FreeLowLevelAPI(1);
