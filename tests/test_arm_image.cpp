@@ -574,6 +574,16 @@ TEST(ArmImage, EmulatorRefusesWhatItCannotRun) {
     const u32 prog2[] = {0xE3A00402, 0xE5901000};  // mov r0, #0x02000000; ldr r1, [r0]
     ASSERT_EQ(KOR_Arm940EmuLoad(pEmu, (const u8*)prog2, sizeof(prog2), 0), KOR_OK);
     EXPECT_EQ(KOR_Arm940EmuRun(pEmu, 1000), KOR_ARM940_FAULT);
+    // An image a loader has already copied into the bank runs from there.
+    memcpy(bank.data(), g_ucARM940_IMAGE, g_nARM940_IMAGE_SIZE);
+    ASSERT_EQ(KOR_Arm940EmuLoad(pEmu, bank.data(), g_nARM940_IMAGE_SIZE, g_ulARM940_IMAGE_IDLE_PC), KOR_OK);
+    u32* pHdr = (u32*)(bank.data() + ARM940_QUEUE_HDR_ADDR);
+    pHdr[ARM940_HDR_CAPACITY] = 1000;
+    pHdr[ARM940_HDR_RING_CORE] = ARM940_QUEUE_RING_ADDR;
+    EXPECT_EQ(KOR_Arm940EmuRun(pEmu, 0), KOR_ARM940_IDLE) << KOR_Arm940EmuMessage(pEmu);
+    u32 nCount = 0;
+    KOR_Arm940EmuCp15Writes(pEmu, &nCount, nullptr);
+    EXPECT_EQ(nCount, 12u);
     KOR_Arm940EmuFree(pEmu);
 }
 

@@ -146,7 +146,10 @@ int KOR_Arm940EmuLoad(KOR_ARM940_EMU* pEmu, const u8* pImage, u32 ulBytes, u32 u
 {
     if (!pEmu || !pImage || ulBytes == 0 || (ulBytes & 3) || ulBytes > KOR_ARM940_BANK_BYTES)
         return KOR_ERR_PARAM;
-    memcpy(pEmu->pBank, pImage, ulBytes);
+    // A loader of the simulated console copies the image into the bank itself and then releases
+    // the processor: then the image is already in place.
+    if (pImage != pEmu->pBank)
+        memcpy(pEmu->pBank, pImage, ulBytes);
     // The code of the bank has changed under the translator: translate it afresh.
     uc_ctl_remove_cache(pEmu->pUc, 0, KOR_ARM940_BANK_BYTES);
     for (u32 i = 0; i < pEmu->nCp15Hooks; i++)

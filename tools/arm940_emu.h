@@ -35,6 +35,7 @@ enum : u32 {
 KOR_ARM940_EMU* KOR_Arm940EmuCreate(u8* pBank, u8* pVideo);
 void KOR_Arm940EmuFree(KOR_ARM940_EMU* pEmu);
 // Copies the image to bank address 0 and resets the processor (as the loader's release does).
+// pImage may be the bank itself, when a loader has already copied the image there.
 // ulIdlePC is the address of the image's idle poll, the load of the sent count that a run stops
 // at when nothing is pending (0: runs stop only at their budget). KOR_ERR_PARAM for an image that
 // is empty, not whole words or larger than the bank.
