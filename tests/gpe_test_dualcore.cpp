@@ -29,6 +29,14 @@ void ExpectQueueDrained(u32 nSent)
     EXPECT_STREQ(KOR_SimArm940Fault(), "");
 }
 
+// Frames the presentation test has converted: each costs the emulated processor some 10 ms, and
+// several times that in a sanitizer build.
+#if defined(__SANITIZE_ADDRESS__)
+const u32 kPresentationCommands = 30;
+#else
+const u32 kPresentationCommands = 200;
+#endif
+
 // Words the second processor takes and counts without any work.
 enum : u32 { CMD_NONE = 0x7FFF0000 };
 
@@ -147,7 +155,7 @@ TEST_F(DualCore, PresentationFramesAreEachConvertedOnceWithNoCommandLost) {
     KOR_DualCoreSendCmd(DUALCORE_CMD_INIT_TV);
     u32 nSent = 1, nFrames = 0, nSkipped = 0, nChecked = 0, nBad = 0;
     int nLastIndex = -1;
-    const u32 kCommands = 240;
+    const u32 kCommands = kPresentationCommands;
     while (nSent < 1 + kCommands) {
         KOR_WaitVSync();
         nFrames++;

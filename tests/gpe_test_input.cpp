@@ -42,8 +42,9 @@ TEST_F(Input, DevicesAreOpenedInTurnUntilTheFirstMissingOne) {
                 << "device " << i << " of a unit with " << c.nOpen << " open";
             EXPECT_EQ(g_nHIDFd[i] != -1, i < c.nOpen) << i;
         }
-        if (c.nOpen)
+        if (c.nOpen) {
             EXPECT_EQ(KOR_SimOpenFlags("/dev/input/event0"), O_RDWR | O_NONBLOCK);
+        }
         // A missing device stops the detection: the ones after it are not even tried.
         EXPECT_EQ(KOR_SimOpenFlags("/dev/input/event3"), c.nOpen >= 3 ? O_RDWR | O_NONBLOCK : -1);
         KOR_FreeLowLevelAPI(0);
@@ -119,8 +120,9 @@ TEST_F(Input, TouchScreenIsReadOnlyOnAUnitThatHasOne) {
         KOR_SimReset();
         KOR_SimSetTouchScreen(c.bTouch);
         Start();
-        if (c.bTouch)
+        if (c.bTouch) {
             EXPECT_EQ(KOR_SimOpenFlags("/dev/touchscreen/wm97xx"), O_RDONLY);
+        }
         KOR_SimFeedTouchScreen(c.bytes.data(), (u32)c.bytes.size());
         u16 x = 1, y = 2, p = 3;
         EXPECT_EQ(KOR_GetTouchScreen(&x, &y, &p), c.want) << "touch " << c.bTouch << ", " << c.bytes.size() << " bytes";
