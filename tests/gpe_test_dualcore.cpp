@@ -42,9 +42,9 @@ enum : u32 { CMD_NONE = 0x7FFF0000 };
 
 }  // namespace
 
-using DualCore = GpeLib;
+using GpeDualCore = GpeLib;
 
-TEST_F(DualCore, StartHoldsLoadsEmptiesTheQueueAndReleasesTheSecondProcessor) {
+TEST_F(GpeDualCore, StartHoldsLoadsEmptiesTheQueueAndReleasesTheSecondProcessor) {
     // Whatever an earlier run left in the bank.
     memset(g_pGP2X_DUALCORE_MEM, 0x5A, 0x102000);
     EXPECT_EQ(KOR_DualCoreStart(nullptr, 0), KOR_OK);
@@ -70,7 +70,7 @@ TEST_F(DualCore, StartHoldsLoadsEmptiesTheQueueAndReleasesTheSecondProcessor) {
     EXPECT_TRUE(KOR_SimArm940Running());
 }
 
-TEST_F(DualCore, StopHoldsTheProcessorAndPauseStopsAndResumesItsClock) {
+TEST_F(GpeDualCore, StopHoldsTheProcessorAndPauseStopsAndResumesItsClock) {
     KOR_DualCoreStart(nullptr, 0);
     struct Case { const char* strWhat; int (*pfn)(); std::vector<RegWrite> want; bool bRunning; };
     for (const Case& c : {Case{"pause", [] { return KOR_DualCorePause(1); }, {{0x0904, 0x0502}}, true},
@@ -83,7 +83,7 @@ TEST_F(DualCore, StopHoldsTheProcessorAndPauseStopsAndResumesItsClock) {
     }
 }
 
-TEST_F(DualCore, APausedProcessorTakesNoWordUntilItsClockRunsAgain) {
+TEST_F(GpeDualCore, APausedProcessorTakesNoWordUntilItsClockRunsAgain) {
     KOR_DualCoreStart(nullptr, 0);
     KOR_WaitArm940T();
     KOR_DualCorePause(1);
@@ -99,7 +99,7 @@ TEST_F(DualCore, APausedProcessorTakesNoWordUntilItsClockRunsAgain) {
     ExpectQueueDrained(1);
 }
 
-TEST_F(DualCore, WordsBeyondTheRingWaitForFreeSlotsAndNoneIsLostAcrossTheWraps) {
+TEST_F(GpeDualCore, WordsBeyondTheRingWaitForFreeSlotsAndNoneIsLostAcrossTheWraps) {
     KOR_DualCoreStart(nullptr, 0);
     for (u32 n : {1u, 999u, 1000u, 2500u}) {
         KOR_DualCoreStart(nullptr, 0);
@@ -110,7 +110,7 @@ TEST_F(DualCore, WordsBeyondTheRingWaitForFreeSlotsAndNoneIsLostAcrossTheWraps) 
     }
 }
 
-TEST_F(DualCore, AHeldProcessorKeepsTheQueueAndARestartEmptiesIt) {
+TEST_F(GpeDualCore, AHeldProcessorKeepsTheQueueAndARestartEmptiesIt) {
     KOR_DualCoreStart(nullptr, 0);
     KOR_DualCoreStop();
     for (u32 i = 0; i < 5; i++)
@@ -131,7 +131,7 @@ TEST_F(DualCore, AHeldProcessorKeepsTheQueueAndARestartEmptiesIt) {
 // converted by the second processor into one of three frame buffers, a frame skipped while the
 // done flag is still clear, the flag cleared before the word is queued. Every converted frame is
 // compared with the engine's own result on this host.
-TEST_F(DualCore, PresentationFramesAreEachConvertedOnceWithNoCommandLost) {
+TEST_F(GpeDualCore, PresentationFramesAreEachConvertedOnceWithNoCommandLost) {
     DUALCORE_SHARED_MEM* pMem = KOR_SharedMem();
     auto pRef = std::make_unique<DUALCORE_SHARED_MEM>();
     auto pRefVideo = std::make_unique<u8[]>(KOR_VIDEO_MEM_SIZE);

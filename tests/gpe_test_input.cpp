@@ -24,10 +24,10 @@ std::string TouchSample(u16 usPressure, u16 x, u16 y)
 
 }  // namespace
 
-using Input = GpeSim;
-using InputLib = GpeLib;
+using GpeInput = GpeSim;
+using GpeInputLib = GpeLib;
 
-TEST_F(Input, DevicesAreOpenedInTurnUntilTheFirstMissingOne) {
+TEST_F(GpeInput, DevicesAreOpenedInTurnUntilTheFirstMissingOne) {
     struct Case { std::vector<bool> present; u32 nOpen; };
     for (const Case& c : {Case{{true, true, true, true}, 4}, Case{{true, false, true, true}, 1},
                           Case{{true, true, true, false}, 3}, Case{{false, true, true, true}, 0}}) {
@@ -51,7 +51,7 @@ TEST_F(Input, DevicesAreOpenedInTurnUntilTheFirstMissingOne) {
     }
 }
 
-TEST_F(InputLib, AWholeEventIsDeliveredAndAShortReadChangesNothing) {
+TEST_F(GpeInputLib, AWholeEventIsDeliveredAndAShortReadChangesNothing) {
     struct Case { std::string bytes; int want; u16 usType, usCode; u32 ulValue; };
     for (const Case& c : {Case{InputEvent(1, 30, 1), KOR_HID_EVENT, 1, 30, 1},
                           Case{InputEvent(1, 30, 0), KOR_HID_EVENT, 1, 30, 0},
@@ -68,7 +68,7 @@ TEST_F(InputLib, AWholeEventIsDeliveredAndAShortReadChangesNothing) {
     }
 }
 
-TEST_F(InputLib, EventsOfADeviceComeInTheOrderWritten) {
+TEST_F(GpeInputLib, EventsOfADeviceComeInTheOrderWritten) {
     std::string s = InputEvent(1, 30, 1) + InputEvent(1, 48, 1) + InputEvent(1, 30, 0);
     KOR_SimFeedInputDevice(0, s.data(), (u32)s.size());
     struct Want { u16 usCode; u32 ulValue; };
@@ -84,7 +84,7 @@ TEST_F(InputLib, EventsOfADeviceComeInTheOrderWritten) {
     EXPECT_EQ(KOR_GetHIDEvent(0, &usType, &usCode, &ulValue), KOR_HID_NO_EVENT);
 }
 
-TEST_F(InputLib, DeviceNumbersBeyondTheFourAreRefused) {
+TEST_F(GpeInputLib, DeviceNumbersBeyondTheFourAreRefused) {
     for (u16 device : {(u16)4, (u16)5, (u16)100, (u16)0xFFFF}) {
         u16 usType = 9, usCode = 9;
         u32 ulValue = 9;
@@ -93,7 +93,7 @@ TEST_F(InputLib, DeviceNumbersBeyondTheFourAreRefused) {
     }
 }
 
-TEST_F(InputLib, DetectionClosesEveryDeviceWaitsAndReopensOnRequest) {
+TEST_F(GpeInputLib, DetectionClosesEveryDeviceWaitsAndReopensOnRequest) {
     u32 t0 = 0, t1 = 0;
     KOR_GetTime(&t0);
     EXPECT_EQ(KOR_HIDDetection(0), KOR_OK);
@@ -110,7 +110,7 @@ TEST_F(InputLib, DetectionClosesEveryDeviceWaitsAndReopensOnRequest) {
     EXPECT_EQ(KOR_SimOpenDescriptors(), 3u);
 }
 
-TEST_F(Input, TouchScreenIsReadOnlyOnAUnitThatHasOne) {
+TEST_F(GpeInput, TouchScreenIsReadOnlyOnAUnitThatHasOne) {
     struct Case { bool bTouch; std::string bytes; int want; u16 x, y, p; };
     for (const Case& c : {Case{false, TouchSample(200, 100, 50), KOR_NOT_AVAILABLE, 1, 2, 3},
                           Case{true, TouchSample(200, 100, 50), KOR_OK, 100, 50, 200},
@@ -133,7 +133,7 @@ TEST_F(Input, TouchScreenIsReadOnlyOnAUnitThatHasOne) {
     }
 }
 
-TEST_F(Input, ShutdownClosesTheDevicesAndTheTouchScreen) {
+TEST_F(GpeInput, ShutdownClosesTheDevicesAndTheTouchScreen) {
     KOR_SimSetTouchScreen(true);
     Start();
     EXPECT_EQ(KOR_SimOpenDescriptors(), 6u);
@@ -147,7 +147,7 @@ TEST_F(Input, ShutdownClosesTheDevicesAndTheTouchScreen) {
     EXPECT_EQ(KOR_GetHIDEvent(0, &usType, &usCode, &ulValue), KOR_HID_NO_DEVICE);
 }
 
-TEST_F(Input, TheMenuProgramStartsOnRequestWithStandardOutputWritten) {
+TEST_F(GpeInput, TheMenuProgramStartsOnRequestWithStandardOutputWritten) {
     struct Case { u32 bStartMenu; u32 nStarts; };
     for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}}) {
         KOR_SimReset();

@@ -15,10 +15,10 @@ const u16 kSavedList[51] = {
 
 }  // namespace
 
-using Platform = GpeSim;
-using PlatformLib = GpeLib;
+using GpePlatform = GpeSim;
+using GpePlatformLib = GpeLib;
 
-TEST_F(Platform, StartPrintsTheBannerAndWritesTheClockEnablesAndPriorityLast) {
+TEST_F(GpePlatform, StartPrintsTheBannerAndWritesTheClockEnablesAndPriorityLast) {
     struct Case { bool bTouch; u16 usPortI; u32 ulModel; std::vector<RegWrite> want; };
     const std::vector<RegWrite> tail = {{0x090A, 0xFFFF}, {0x0904, 0x0502}, {0x2884, 0x0000}};
     std::vector<RegWrite> touchWrites = {{0x1050, 0x0055}};
@@ -40,7 +40,7 @@ TEST_F(Platform, StartPrintsTheBannerAndWritesTheClockEnablesAndPriorityLast) {
     }
 }
 
-TEST_F(Platform, StartMapsTheFourWindowsAndKeepsTheFirmwareFrameBuffer) {
+TEST_F(GpePlatform, StartMapsTheFourWindowsAndKeepsTheFirmwareFrameBuffer) {
     Start();
     EXPECT_EQ((void*)g_pGP2X_REGS16, (void*)KOR_SimRegisters());
     EXPECT_EQ((void*)g_pGP2X_REGS32, (void*)KOR_SimRegisters());
@@ -57,7 +57,7 @@ TEST_F(Platform, StartMapsTheFourWindowsAndKeepsTheFirmwareFrameBuffer) {
     EXPECT_EQ(pVideo, KOR_SimVideo());
 }
 
-TEST_F(Platform, StartFindsTheDisplayModeFromTheDisplayRegisters) {
+TEST_F(GpePlatform, StartFindsTheDisplayModeFromTheDisplayRegisters) {
     struct Case { u16 usControl, usLines; u32 ulMode; };
     for (Case c : {Case{0x0001, 240, 0}, Case{0x0001, 288, 0}, Case{0x0101, 240, 5},
                    Case{0x0101, 270, 5}, Case{0x0101, 271, 19}, Case{0x1101, 288, 19}}) {
@@ -71,7 +71,7 @@ TEST_F(Platform, StartFindsTheDisplayModeFromTheDisplayRegisters) {
     }
 }
 
-TEST_F(Platform, ShutdownHoldsTheSecondProcessorAndPutsBackEveryFirmwareRegisterInOrder) {
+TEST_F(GpePlatform, ShutdownHoldsTheSecondProcessorAndPutsBackEveryFirmwareRegisterInOrder) {
     for (u32 i = 0; i < 51; i++)
         if (kSavedList[i] != 0x0904 && kSavedList[i] != 0x0912)
             KOR_SimPoke16(kSavedList[i], (u16)(0x1100 + i));
@@ -110,7 +110,7 @@ TEST_F(Platform, ShutdownHoldsTheSecondProcessorAndPutsBackEveryFirmwareRegister
     EXPECT_EQ(g_pGP2X_DUALCORE_MEM, nullptr);
 }
 
-TEST_F(Platform, ShutdownClearsTheFirmwarePictureOnlyWhereItLiesInVideoMemory) {
+TEST_F(GpePlatform, ShutdownClearsTheFirmwarePictureOnlyWhereItLiesInVideoMemory) {
     const u32 kFB = 320 * 240 * 2;
     struct Case { u32 ulAddress; u64 ulClearFrom, ulClearTo; };  // video offsets
     for (Case c : {Case{0x03801000, 0x1000, 0x1000 + kFB},
@@ -137,7 +137,7 @@ TEST_F(Platform, ShutdownClearsTheFirmwarePictureOnlyWhereItLiesInVideoMemory) {
     }
 }
 
-TEST_F(Platform, ShutdownPutsBackTheProcessorClockFoundAtStartExactly) {
+TEST_F(GpePlatform, ShutdownPutsBackTheProcessorClockFoundAtStartExactly) {
     struct Case { u16 usPLL, usDiv; u32 ulDemoMHz; };
     for (Case c : {Case{0x4904, 0x0000, 250}, Case{0x3A08, 0x0001, 200}, Case{0x5105, 0x01C3, 175}}) {
         KOR_SimReset();
@@ -156,7 +156,7 @@ TEST_F(Platform, ShutdownPutsBackTheProcessorClockFoundAtStartExactly) {
     }
 }
 
-TEST_F(Platform, ShutdownWithoutAClockChangeDoesNotTouchThePLL) {
+TEST_F(GpePlatform, ShutdownWithoutAClockChangeDoesNotTouchThePLL) {
     Start();
     KOR_SimClearWrites();
     KOR_FreeLowLevelAPI(0);
@@ -164,7 +164,7 @@ TEST_F(Platform, ShutdownWithoutAClockChangeDoesNotTouchThePLL) {
         EXPECT_NE(w.ulOffset, 0x0910u);
 }
 
-TEST_F(Platform, FailedOpenOrMappingSaysWhyReturnsAnErrorAndLeavesNothingMapped) {
+TEST_F(GpePlatform, FailedOpenOrMappingSaysWhyReturnsAnErrorAndLeavesNothingMapped) {
     struct Case { const char* strFailOpen; u32 ulFailMap; const char* strSays; };
     for (Case c : {Case{"/dev/mem", 0, "cannot open /dev/mem"},
                    Case{nullptr, 0xC0000000, "I/O registers"},
@@ -196,7 +196,7 @@ TEST_F(Platform, FailedOpenOrMappingSaysWhyReturnsAnErrorAndLeavesNothingMapped)
 // ---------------------------------------------------------------------------------------------
 // Clock
 
-TEST_F(Platform, ClockStartsAtTheFirstReadingInsideTheStartAndHasRunTheDetectionWait) {
+TEST_F(GpePlatform, ClockStartsAtTheFirstReadingInsideTheStartAndHasRunTheDetectionWait) {
     KOR_SimRtcSet(100, 512);
     Start();
     EXPECT_EQ(g_ulGP2XTimeBase, 100500u);
@@ -206,7 +206,7 @@ TEST_F(Platform, ClockStartsAtTheFirstReadingInsideTheStartAndHasRunTheDetection
     EXPECT_LT(t, 25u);
 }
 
-TEST_F(PlatformLib, ClockIsMillisecondsFromSecondsAndTicksModulo2To32) {
+TEST_F(GpePlatformLib, ClockIsMillisecondsFromSecondsAndTicksModulo2To32) {
     struct Case { u32 ulSeconds, ulTicks, want; };
     g_ulGP2XTimeBase = 1;
     KOR_SimRtcStep(0);
@@ -219,7 +219,7 @@ TEST_F(PlatformLib, ClockIsMillisecondsFromSecondsAndTicksModulo2To32) {
     }
 }
 
-TEST_F(PlatformLib, ClockReadsTheTicksAgainOnTheLastTickADecreaseOrAJump) {
+TEST_F(GpePlatformLib, ClockReadsTheTicksAgainOnTheLastTickADecreaseOrAJump) {
     struct Case { std::vector<u32> ticks; u32 ulUsed; u32 nReads; };
     for (const Case& c : {Case{{0x3FF, 0x000, 7, 8}, 7, 4}, Case{{0x3FE, 0x3FF, 7, 8}, 7, 4},
                           Case{{10, 9, 20, 21}, 20, 4},
@@ -236,7 +236,7 @@ TEST_F(PlatformLib, ClockReadsTheTicksAgainOnTheLastTickADecreaseOrAJump) {
     }
 }
 
-TEST_F(PlatformLib, DelayWaitsUntilTheClockHasMovedOnByTheTime) {
+TEST_F(GpePlatformLib, DelayWaitsUntilTheClockHasMovedOnByTheTime) {
     for (u32 ms : {0u, 1u, 50u, 1000u}) {
         u32 t0 = 0, t1 = 0;
         KOR_GetTime(&t0);
@@ -247,7 +247,7 @@ TEST_F(PlatformLib, DelayWaitsUntilTheClockHasMovedOnByTheTime) {
     }
 }
 
-TEST_F(PlatformLib, FrameTimeCountsFromItsFirstCallAfterAReset) {
+TEST_F(GpePlatformLib, FrameTimeCountsFromItsFirstCallAfterAReset) {
     u32 t = 99, n = 99;
     KOR_GetFrameTime(&t);
     EXPECT_EQ(t, 0u);
@@ -268,7 +268,7 @@ TEST_F(PlatformLib, FrameTimeCountsFromItsFirstCallAfterAReset) {
 // ---------------------------------------------------------------------------------------------
 // Sync waits
 
-TEST_F(PlatformLib, EachSyncWaitEndsOnItsOwnEdgeOfItsOwnPin) {
+TEST_F(GpePlatformLib, EachSyncWaitEndsOnItsOwnEdgeOfItsOwnPin) {
     // From the start of a line in the frame's first line (both pins high): a falling edge is
     // the read after the pin's high part, a rising one the first read of the next pulse.
     struct Case { const char* strWhat; int (*pfnWait)(); u32 nReads; };
@@ -283,7 +283,7 @@ TEST_F(PlatformLib, EachSyncWaitEndsOnItsOwnEdgeOfItsOwnPin) {
     }
 }
 
-TEST_F(Platform, VerticalSyncWaitsOneFrameOnTheLcdAndOnTv) {
+TEST_F(GpePlatform, VerticalSyncWaitsOneFrameOnTheLcdAndOnTv) {
     struct Case { u16 usControl; u32 nFrames; };
     for (Case c : {Case{0x0001, 1}, Case{0x0001, 7}, Case{0x0101, 1}, Case{0x0101, 7}}) {
         KOR_SimReset();
@@ -304,7 +304,7 @@ TEST_F(Platform, VerticalSyncWaitsOneFrameOnTheLcdAndOnTv) {
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
-TEST_F(PlatformLib, ButtonMaskComesFromPortsMCAndDWithPressedPinsLow) {
+TEST_F(GpePlatformLib, ButtonMaskComesFromPortsMCAndDWithPressedPinsLow) {
     struct Case { u16 usPortM, usPortC, usPortD; u32 want; };
     for (Case c : {Case{0xFFFF, 0xFFFF, 0xFFFF, 0},
                    Case{0xFFFE, 0xFFFF, 0xFFFF, BTN_UP},
@@ -330,7 +330,7 @@ TEST_F(PlatformLib, ButtonMaskComesFromPortsMCAndDWithPressedPinsLow) {
     }
 }
 
-TEST_F(Platform, TouchScreenUnitsNeverReportDiagonalsOrTheClick) {
+TEST_F(GpePlatform, TouchScreenUnitsNeverReportDiagonalsOrTheClick) {
     struct Case { bool bTouch; u16 usPortI; u32 want; };
     const u32 kAll = 0xFFFFF;
     for (Case c : {Case{false, 0xBFFF, kAll}, Case{true, 0xBFFF, kAll & ~0x400AAu},
@@ -352,7 +352,7 @@ TEST_F(Platform, TouchScreenUnitsNeverReportDiagonalsOrTheClick) {
 // ---------------------------------------------------------------------------------------------
 // Device status
 
-TEST_F(Platform, BatteryLedIsMissingOnTheFirstTouchModelOnly) {
+TEST_F(GpePlatform, BatteryLedIsMissingOnTheFirstTouchModelOnly) {
     struct Case { bool bTouch; u16 usPortI; bool bLed; };
     for (Case c : {Case{false, 0xBFFF, true}, Case{true, 0xBFFF, false}, Case{true, 0xAFFF, true}}) {
         KOR_SimReset();
@@ -375,7 +375,7 @@ TEST_F(Platform, BatteryLedIsMissingOnTheFirstTouchModelOnly) {
     }
 }
 
-TEST_F(PlatformLib, SdStateIsSevenWheneverPortIPin14ReadsOne) {
+TEST_F(GpePlatformLib, SdStateIsSevenWheneverPortIPin14ReadsOne) {
     struct Case { u16 usPortI, usPortD; int want; };
     for (Case c : {Case{0x4000, 0x0000, 7}, Case{0x4000, 0x0004, 7}, Case{0xFFFF, 0xFFFF, 7},
                    Case{0xBFFF, 0xFFFB, 8}, Case{0x0000, 0x0004, 9}, Case{0xBFFF, 0xFFFF, 9}}) {
@@ -385,7 +385,7 @@ TEST_F(PlatformLib, SdStateIsSevenWheneverPortIPin14ReadsOne) {
     }
 }
 
-TEST_F(PlatformLib, BatteryLevelIsTheLowTenBits) {
+TEST_F(GpePlatformLib, BatteryLevelIsTheLowTenBits) {
     for (u16 v : {(u16)0xFEF0, (u16)0x03FF, (u16)0xFC00, (u16)0x0001}) {
         KOR_SimPoke16(0x4674, v);
         u16 usLevel = 0xFFFF;
@@ -394,7 +394,7 @@ TEST_F(PlatformLib, BatteryLevelIsTheLowTenBits) {
     }
 }
 
-TEST_F(PlatformLib, RawRegisterAccessIgnoresTheOffsetsLowestBit) {
+TEST_F(GpePlatformLib, RawRegisterAccessIgnoresTheOffsetsLowestBit) {
     KOR_SimPoke16(0x2912, 0x1000);
     KOR_SimPoke16(0x2914, 0x0380);
     for (u32 ulOffset : {0x2912u, 0x2913u, 0x12912u}) {
@@ -407,7 +407,7 @@ TEST_F(PlatformLib, RawRegisterAccessIgnoresTheOffsetsLowestBit) {
     EXPECT_EQ(KOR_SimPeek16(0x3012), 0);
 }
 
-TEST_F(Platform, FirmwareVersionIsReadFromTheVersionFile) {
+TEST_F(GpePlatform, FirmwareVersionIsReadFromTheVersionFile) {
     struct Case { const char* strText; u32 want; };
     for (Case c : {Case{"2.1.1\n", 0x020101}, Case{"4.1", 0x040100}, Case{"3", 0x030000},
                    Case{"junk", 0}, Case{"", 0}, Case{nullptr, 0}}) {
@@ -421,11 +421,11 @@ TEST_F(Platform, FirmwareVersionIsReadFromTheVersionFile) {
     }
 }
 
-TEST_F(PlatformLib, FrameDumpIsNotAvailable) {
+TEST_F(GpePlatformLib, FrameDumpIsNotAvailable) {
     EXPECT_EQ(KOR_SaveOnDisk(1, "frame"), KOR_NOT_AVAILABLE);
 }
 
-TEST_F(PlatformLib, ProcessorClockSettingsWriteThePLLAndReadBackRoundedDown) {
+TEST_F(GpePlatformLib, ProcessorClockSettingsWriteThePLLAndReadBackRoundedDown) {
     struct Case { u32 ulMHz; u16 usPLL; u32 ulReadBack; };
     for (Case c : {Case{200, 0x4904, 199}, Case{175, 0x3F04, 174}, Case{266, 0x6404, 265},
                    Case{250, 0x5D04, 248}}) {
@@ -440,7 +440,7 @@ TEST_F(PlatformLib, ProcessorClockSettingsWriteThePLLAndReadBackRoundedDown) {
     }
 }
 
-TEST_F(PlatformLib, ProcessorClockIsReadFromThePLLValueAndTheDivider) {
+TEST_F(GpePlatformLib, ProcessorClockIsReadFromThePLLValueAndTheDivider) {
     struct Case { u16 usPLL, usDiv; u32 want; };
     // ((m + 8) x 73728 / ((p + 2) << s)) / (divider + 1) / 10000, truncated at each step.
     for (Case c : {Case{0x4904, 0x0000, 199}, Case{0x4904, 0xFFF8, 199}, Case{0x4904, 0x0001, 99},
