@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "gen_pixelfont.h"
 #include "gen_strokefont.h"
 
 // ------------------------------------------------------------------------------------------------
@@ -15,12 +16,7 @@ static const char* const s_strGreets[8] = {
     "BLORP", "TIDEWORM", "ORBITAL HALIBUT CREW", "FJORDIX", "LANTERNFISH CLUB", "SKARVIK", "OKO", "NEBULIXA",
 };
 
-// 6-row capitals, '#' ink; rows separated by '/'.
-typedef struct {
-    char ch;
-    const char* rows;
-} PIXEL_GLYPH;
-
+// 6-row capitals.
 static const PIXEL_GLYPH s_PIXEL_FONT[] = {
     {'A', ".##./#..#/#..#/####/#..#/#..#"}, {'B', "###./#..#/###./#..#/#..#/###."},
     {'C', ".###/#.../#.../#.../#.../.###"}, {'D', "###./#..#/#..#/#..#/#..#/###."},
@@ -38,43 +34,21 @@ static const PIXEL_GLYPH s_PIXEL_FONT[] = {
     {' ', "../../../../../.."},
 };
 
-static const PIXEL_GLYPH* PixelGlyph(char ch)
-{
-    for (const PIXEL_GLYPH& g : s_PIXEL_FONT)
-        if (g.ch == ch)
-            return &g;
-    GEN_CHECK(false, "no pixel glyph for '%c'", ch);
-    return nullptr;
-}
-
-static int PixelGlyphWidth(const PIXEL_GLYPH* g)
-{
-    return (int)(std::strchr(g->rows, '/') - g->rows);
-}
-
-static int PixelTextWidth(const char* str)
-{
-    int w = 0;
-    for (const char* p = str; *p; p++)
-        w += PixelGlyphWidth(PixelGlyph(*p)) + (p[1] ? 1 : 0);
-    return w;
-}
-
 static uint8_t s_GREETS[120 * 50];
 
 static void BuildGreets()
 {
     for (int k = 0; k < 8; k++) {
-        const int w = PixelTextWidth(s_strGreets[k]);
+        const int w = GenPixelTextWidth(s_PIXEL_FONT, s_strGreets[k]);
         GEN_CHECK(3 + w <= s_GreetWidth[k], "name %d (%s) is %d wide, more than %d", k, s_strGreets[k], w,
                   s_GreetWidth[k] - 3);
         int pen = 3;
         for (const char* p = s_strGreets[k]; *p; p++) {
-            const PIXEL_GLYPH* g = PixelGlyph(*p);
-            const int gw = PixelGlyphWidth(g);
+            const PIXEL_GLYPH* g = GenPixelGlyph(s_PIXEL_FONT, *p);
+            const int gw = GenPixelGlyphWidth(g);
             for (int row = 0; row < 6; row++)
                 for (int c = 0; c < gw; c++)
-                    if (g->rows[row * (gw + 1) + c] == '#')
+                    if (GenPixelInk(g, row, c))
                         s_GREETS[(6 * k + row) * 120 + pen + c] = 1;
             pen += gw + 1;
         }

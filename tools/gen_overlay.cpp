@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "gen_pixelfont.h"
 #include "gen_strokefont.h"
 #include "gen_util.h"
 
@@ -76,60 +77,38 @@ static double Dist(double x, double y, double cx, double cy)
 // ---------------------------------------------------------------------------------------------
 // Lettering
 
-// The pixel font of the small pictures: seven rows a glyph, '#' set.
-typedef struct {
-    char ch;
-    const char* rows[7];
-} PIXEL_GLYPH;
-
+// The pixel font of the small pictures: seven rows a glyph.
 static const PIXEL_GLYPH s_PIXEL_FONT[] = {
-    {'A', {".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
-    {'C', {".###", "#...", "#...", "#...", "#...", "#...", ".###"}},
-    {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
-    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
-    {'L', {"#...", "#...", "#...", "#...", "#...", "#...", "####"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'O', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-    {'P', {"###.", "#..#", "#..#", "###.", "#...", "#...", "#..."}},
-    {'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#..#", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
-    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'A', ".##./#..#/#..#/####/#..#/#..#/#..#"},
+    {'C', ".###/#.../#.../#.../#.../#.../.###"},
+    {'E', "####/#.../#.../###./#.../#.../####"},
+    {'I', "###/.#./.#./.#./.#./.#./###"},
+    {'L', "#.../#.../#.../#.../#.../#.../####"},
+    {'M', "#...#/##.##/#.#.#/#.#.#/#...#/#...#/#...#"},
+    {'O', ".##./#..#/#..#/#..#/#..#/#..#/.##."},
+    {'P', "###./#..#/#..#/###./#.../#.../#..."},
+    {'R', "###./#..#/#..#/###./#.#./#..#/#..#"},
+    {'T', "#####/..#../..#../..#../..#../..#../..#.."},
+    {'U', "#..#/#..#/#..#/#..#/#..#/#..#/.##."},
+    {'V', "#...#/#...#/#...#/#...#/.#.#./.#.#./..#.."},
+    {'X', "#...#/#...#/.#.#./..#../.#.#./#...#/#...#"},
+    {'Y', "#...#/#...#/.#.#./..#../..#../..#../..#.."},
 };
-
-static const PIXEL_GLYPH* PixelGlyph(char ch)
-{
-    for (const PIXEL_GLYPH& g : s_PIXEL_FONT)
-        if (g.ch == ch)
-            return &g;
-    GEN_CHECK(false, "no pixel glyph for '%c'", ch);
-    return nullptr;
-}
-
-static int PixelTextWidth(const char* str)
-{
-    int w = 0;
-    for (const char* p = str; *p; p++)
-        w += (int)std::strlen(PixelGlyph(*p)->rows[0]) + (p[1] ? 1 : 0);
-    return w;
-}
 
 // Sets the text in white, its top row at y0, from column x0 or centred when x0 is negative; a
 // dark column stays free on either side. Each font pixel takes sx x sy pixels: the big pictures
 // are shown on TV, at twice the lines and a little over twice the columns of the LCD.
 static void PixelText(PICTURE* p, const char* str, int x0, int y0, int sx = 1, int sy = 1)
 {
-    const int w = PixelTextWidth(str) * sx;
+    const int w = GenPixelTextWidth(s_PIXEL_FONT, str) * sx;
     int x = x0 < 0 ? (p->w - w) / 2 : x0;
     GEN_CHECK(x >= 1 && x + w < p->w, "\"%s\" (%d pixels from %d) does not fit in %d", str, w, x, p->w);
     for (const char* c = str; *c; c++) {
-        const PIXEL_GLYPH* g = PixelGlyph(*c);
-        const int gw = (int)std::strlen(g->rows[0]);
+        const PIXEL_GLYPH* g = GenPixelGlyph(s_PIXEL_FONT, *c);
+        const int gw = GenPixelGlyphWidth(g);
         for (int r = 0; r < 7 * sy; r++)
             for (int i = 0; i < gw * sx; i++)
-                if (g->rows[r / sy][i / sx] == '#')
+                if (GenPixelInk(g, r / sy, i / sx))
                     p->px[(size_t)(y0 + r) * p->w + x + i] = C_WHITE;
         x += (gw + 1) * sx;
     }
