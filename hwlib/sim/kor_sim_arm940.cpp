@@ -12,8 +12,8 @@
 #include <thread>
 
 enum : u32 { RESET_REG = 0x3B48, CLOCK_REG = 0x0904, RESET_HELD = 0x80, RELEASE = 0x0003 };
-// What the emulator takes over from the bank as the program: the program lies below its stack,
-// and the loader copies it to address 0 before the release.
+// What the emulator takes as the program: it lies below its stack, copied to address 0 by the
+// loader before the release.
 enum : u32 { PROGRAM_BYTES = 0x10000 };
 
 static KOR_ARM940_EMU* s_pEmu;
@@ -75,10 +75,8 @@ static void StartProgram()
         snprintf(s_strFault, sizeof(s_strFault), "the ARM emulator could not be started");
         return;
     }
-    // The emulator loads from a buffer of its own; the program already lies in the bank.
-    static u8 s_ucProgram[PROGRAM_BYTES];
-    memcpy(s_ucProgram, KOR_SimBank(), PROGRAM_BYTES);
-    if (KOR_Arm940EmuLoad(s_pEmu, s_ucProgram, PROGRAM_BYTES, g_ulARM940_IMAGE_IDLE_PC) != KOR_OK) {
+    // The loader has put the program in the bank already: the emulator takes it from there.
+    if (KOR_Arm940EmuLoad(s_pEmu, KOR_SimBank(), PROGRAM_BYTES, g_ulARM940_IMAGE_IDLE_PC) != KOR_OK) {
         snprintf(s_strFault, sizeof(s_strFault), "the ARM emulator refused the program");
         return;
     }
