@@ -18,29 +18,24 @@ static const BALL_COLOUR s_BALLS[6] = {
     {"BALL3D4", 0.95, 0.85, 0.10}, {"BALL3D5", 1.00, 0.50, 0.05}, {"BALL3D6", 0.88, 0.88, 0.88},
 };
 
-static double Clamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
 // Colour of the sphere at (nx, ny) in the unit disc, seen from the front.
 static void ShadeSphere(const BALL_COLOUR& c, double nx, double ny, double out[3])
 {
-    double nz = std::sqrt(Clamp01(1.0 - nx * nx - ny * ny));
+    double nz = std::sqrt(GenClamp01(1.0 - nx * nx - ny * ny));
     // Key light from the upper left, in front of the ball.
     const double lx = -0.45, ly = -0.55, lz = 0.70;
     double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
-    double diffuse = Clamp01((nx * lx + ny * ly + nz * lz) / ll);
+    double diffuse = GenClamp01((nx * lx + ny * ly + nz * lz) / ll);
     // Blinn highlight: half vector between the light and the viewer (0, 0, 1).
     double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1.0;
     double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    double specular = std::pow(Clamp01((nx * hx + ny * hy + nz * hz) / hl), 60.0);
+    double specular = std::pow(GenClamp01((nx * hx + ny * hy + nz * hz) / hl), 60.0);
     // A faint bounce light from below right keeps the shadow side from going flat black.
-    double rim = Clamp01(0.35 * nx + 0.45 * ny - 0.1) * (1.0 - nz);
+    double rim = GenClamp01(0.35 * nx + 0.45 * ny - 0.1) * (1.0 - nz);
     double base[3] = {c.r, c.g, c.b};
     for (int k = 0; k < 3; k++) {
         double v = base[k] * (0.16 + 0.84 * std::pow(diffuse, 1.15)) + 0.22 * rim * base[k];
-        out[k] = Clamp01(v + 0.95 * specular);
+        out[k] = GenClamp01(v + 0.95 * specular);
     }
 }
 

@@ -11,28 +11,9 @@
 static const int W = 660, H = 380;
 static const int SCREEN_X = 169, SCREEN_Y = 45, SCREEN_W = 320, SCREEN_H = 240;
 
-struct Col {
-    double r, g, b;
-};
-
-static Col Mix(Col a, Col b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-static Col Scale(Col a, double k)
-{
-    return {a.r * k, a.g * k, a.b * k};
-}
-
-static Col Add(Col a, double v)
+static GEN_RGB Add(GEN_RGB a, double v)
 {
     return {a.r + v, a.g + v, a.b + v};
-}
-
-static double Clamp01(double v)
-{
-    return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +58,7 @@ static void Normal(F sd, double px, double py, double* nx, double* ny)
 // A raised edge within w pixels of the outline brightens where it faces the light; a recessed
 // one (depth < 0) darkens there instead.
 template <typename F>
-static Col Bevel(Col c, F sd, double d, double px, double py, double w, double amount)
+static GEN_RGB Bevel(GEN_RGB c, F sd, double d, double px, double py, double w, double amount)
 {
     if (-d >= w)
         return c;
@@ -88,13 +69,13 @@ static Col Bevel(Col c, F sd, double d, double px, double py, double w, double a
 }
 
 // A raised key over a rounded box, shaded from top to bottom with a lit rim; false outside it.
-static bool Key(const Box& b, Col top, Col bottom, double w, double amount, double px, double py, Col* c)
+static bool Key(const Box& b, GEN_RGB top, GEN_RGB bottom, double w, double amount, double px, double py, GEN_RGB* c)
 {
     double d = SdBox(b, px, py);
     if (d >= 0)
         return false;
     double t = (py - b.y1) / (b.y2 - b.y1 + 1);
-    *c = Bevel(Mix(top, bottom, t), [&](double x, double y) { return SdBox(b, x, y); }, d, px, py, w, amount);
+    *c = Bevel(GenMix(top, bottom, t), [&](double x, double y) { return SdBox(b, x, y); }, d, px, py, w, amount);
     return true;
 }
 
@@ -166,7 +147,7 @@ static const double FACE_CX = 582.5, FACE_CY = 127.5;
 static const double FACE_R = 15.5;
 struct Face {
     double cx, cy;
-    Col col;
+    GEN_RGB col;
     char strLabel[2];
     Part part;
 };
@@ -190,27 +171,27 @@ static double Shadow(double d)
 }
 
 // One sample of the picture; *pPart says which part of the console it shows.
-static Col Sample(double px, double py, Part* pPart)
+static GEN_RGB Sample(double px, double py, Part* pPart)
 {
     // The desk: a dark cloth lit from above.
     double vig = std::hypot((px - W / 2.0) / W, (py - H * 0.3) / H);
-    Col c = Mix(Col{58, 62, 72}, Col{18, 19, 24}, Clamp01(vig * 1.6));
+    GEN_RGB c = GenMix(GEN_RGB{58, 62, 72}, GEN_RGB{18, 19, 24}, GenClamp01(vig * 1.6));
     *pPart = P_BACK;
 
     // Body: brushed silver, lighter at the top, with a rounded rim.
     double dBody = SdBox(BODY, px, py);
     if (dBody < 0) {
         double t = (py - BODY.y1) / (BODY.y2 - BODY.y1);
-        c = Mix(Col{206, 209, 216}, Col{150, 153, 162}, t);
+        c = GenMix(GEN_RGB{206, 209, 216}, GEN_RGB{150, 153, 162}, t);
         c = Add(c, 3.0 * std::sin(py * 2.1 + std::sin(px * 0.05) * 3));  // brushing
         c = Bevel(c, [](double x, double y) { return SdBox(BODY, x, y); }, dBody, px, py, 9, 45);
         // The parting line where the two shells meet, just inside the rim.
         if (dBody > -12.6 && dBody < -11.4)
-            c = Scale(c, 0.86);
+            c = GenScale(c, 0.86);
         // The darker band of the body's lower half.
         double dBand = SdBox(Box{6, 262, 653, 373, 92}, px, py);
         if (dBand < 0 && dBody < -1.5)
-            c = Scale(c, 0.9);
+            c = GenScale(c, 0.9);
         *pPart = P_BODY;
 
         // Drop shadows of the raised parts.
@@ -221,13 +202,13 @@ static Col Sample(double px, double py, Part* pPart)
         sh = std::fmax(sh, 0.6 * Shadow(SdBox(BEZEL, px - 1, py - 2)));
         sh = std::fmax(sh, Shadow(SdBox(SHOULDER_L, px - 1, py - 3)));
         sh = std::fmax(sh, Shadow(SdBox(SHOULDER_R, px + 1, py - 3)));
-        c = Scale(c, 1 - 0.45 * sh);
+        c = GenScale(c, 1 - 0.45 * sh);
 
         // The wells of the d-pad and of the face buttons.
         auto well = [&](double cx, double cy, double r) {
             double d = SdCircle(cx, cy, r, px, py);
             if (d < 0) {
-                c = Scale(c, 0.82);
+                c = GenScale(c, 0.82);
                 c = Bevel(c, [&](double x, double y) { return SdCircle(cx, cy, r, x, y); }, d, px, py,
                           5, -40);
             }
@@ -245,39 +226,40 @@ static Col Sample(double px, double py, Part* pPart)
             double col = std::round((px - gx[i] - off) / 7.0);
             double hx = gx[i] + off + col * 7.0, hy = gy + row * 6.0;
             if (std::hypot(px - hx, py - hy) < 2.1 && std::hypot(hx - gx[i], hy - gy) < 31) {
-                c = Mix(Col{30, 31, 36}, Col{70, 72, 80}, Clamp01((py - hy + 2) / 4));
+                c = GenMix(GEN_RGB{30, 31, 36}, GEN_RGB{70, 72, 80}, GenClamp01((py - hy + 2) / 4));
                 *pPart = P_GRILLE;
             }
         }
 
         // Engraved name under the screen.
         if (OnText("KORVALUNE", 329.5, 318, 2, px, py))
-            c = Col{92, 96, 108};
+            c = GEN_RGB{92, 96, 108};
         else if (OnText("KORVALUNE", 329.5, 318, 2, px - 0.7, py - 0.7))
             c = Add(c, 30);
         if (OnText("VOL", 80, 251, 1, px, py))
-            c = Col{70, 74, 84};
+            c = GEN_RGB{70, 74, 84};
         if (OnText("SELECT", 562.5, 259, 1, px, py) || OnText("START", 611.5, 259, 1, px, py))
-            c = Col{70, 74, 84};
+            c = GEN_RGB{70, 74, 84};
 
         // Power lamp above the face buttons.
         double dLed = SdCircle(530, 44, 3.2, px, py);
         if (dLed < 6) {
-            double glow = Clamp01(1 - (dLed + 3.2) / 9.2);
-            c = Mix(c, Col{120, 255, 140}, 0.35 * glow * glow);
+            double glow = GenClamp01(1 - (dLed + 3.2) / 9.2);
+            c = GenMix(c, GEN_RGB{120, 255, 140}, 0.35 * glow * glow);
         }
         if (dLed < 0)
-            c = Mix(Col{60, 220, 90}, Col{220, 255, 225}, Clamp01(1 - std::hypot(px - 529, py - 43) / 2.5));
+            c = GenMix(GEN_RGB{60, 220, 90}, GEN_RGB{220, 255, 225},
+                       GenClamp01(1 - std::hypot(px - 529, py - 43) / 2.5));
     }
 
     // Shoulder buttons over the body's top corners.
     const Box* shoulders[2] = {&SHOULDER_L, &SHOULDER_R};
     for (int i = 0; i < 2; i++) {
         const Box& b = *shoulders[i];
-        if (Key(b, Col{120, 124, 134}, Col{70, 73, 82}, 4, 50, px, py, &c)) {
+        if (Key(b, GEN_RGB{120, 124, 134}, GEN_RGB{70, 73, 82}, 4, 50, px, py, &c)) {
             if (OnText(i ? "R" : "L", i ? (b.x1 + b.x2 + 1) / 2 + 14 : (b.x1 + b.x2 + 1) / 2 - 14,
                        9, 1.4, px, py))
-                c = Col{215, 218, 226};
+                c = GEN_RGB{215, 218, 226};
             *pPart = i ? P_R : P_L;
         }
     }
@@ -286,38 +268,38 @@ static Col Sample(double px, double py, Part* pPart)
     double dQuit = SdBox(QUIT, px, py);
     if (dQuit < 0) {
         double t = (px - QUIT.x1) / (QUIT.x2 - QUIT.x1 + 1);
-        c = Mix(Col{214, 70, 52}, Col{140, 36, 30}, t);
+        c = GenMix(GEN_RGB{214, 70, 52}, GEN_RGB{140, 36, 30}, t);
         c = Bevel(c, [](double x, double y) { return SdBox(QUIT, x, y); }, dQuit, px, py, 3, 60);
         for (int k = 0; k < 3; k++)  // grip ridges
             if (std::fabs(py - (206.5 + 7 * k)) < 0.8 && px > 5 && px < 13)
-                c = Col{110, 28, 24};
+                c = GEN_RGB{110, 28, 24};
         *pPart = P_QUIT;
     }
 
     // Screen bezel, the lip and the screen.
-    if (Key(BEZEL, Col{48, 50, 58}, Col{22, 23, 28}, 5, 40, px, py, &c)) {
+    if (Key(BEZEL, GEN_RGB{48, 50, 58}, GEN_RGB{22, 23, 28}, 5, 40, px, py, &c)) {
         // A glossy reflection across the upper left of the glass.
         if (py - BEZEL.y1 < 60 - (px - BEZEL.x1) * 0.25)
             c = Add(c, 10);
         *pPart = P_BEZEL;
         double dLip = SdBox(LIP, px, py);
         if (dLip < 0) {
-            c = Bevel(Col{10, 10, 13}, [](double x, double y) { return SdBox(LIP, x, y); }, dLip, px, py,
+            c = Bevel(GEN_RGB{10, 10, 13}, [](double x, double y) { return SdBox(LIP, x, y); }, dLip, px, py,
                       3, -25);
             *pPart = P_BEZEL;
         }
         if (px >= SCREEN_X && px < SCREEN_X + SCREEN_W && py >= SCREEN_Y && py < SCREEN_Y + SCREEN_H) {
-            c = Col{0, 0, 0};
+            c = GEN_RGB{0, 0, 0};
             *pPart = P_SCREEN;
         }
     }
 
     // Volume rocker: minus at the left end, plus at the right.
-    if (Key(VOL, Col{96, 100, 110}, Col{52, 54, 62}, 4, 55, px, py, &c)) {
+    if (Key(VOL, GEN_RGB{96, 100, 110}, GEN_RGB{52, 54, 62}, 4, 55, px, py, &c)) {
         if (std::fabs(px - 80.5) < 0.7 && SdBox(VOL, px, py) < -3)
-            c = Col{40, 42, 48};
+            c = GEN_RGB{40, 42, 48};
         if (OnText("-", 54.5, 233.5, 1.6, px, py) || OnText("+", 106.5, 233.5, 1.6, px, py))
-            c = Col{225, 228, 235};
+            c = GEN_RGB{225, 228, 235};
         *pPart = P_VOL;
     }
 
@@ -325,11 +307,11 @@ static Col Sample(double px, double py, Part* pPart)
     const Box* small[2] = {&SELECT, &START};
     for (int i = 0; i < 2; i++) {
         const Box& b = *small[i];
-        if (Key(b, Col{118, 122, 132}, Col{64, 66, 75}, 5, 55, px, py, &c)) {
+        if (Key(b, GEN_RGB{118, 122, 132}, GEN_RGB{64, 66, 75}, 5, 55, px, py, &c)) {
             // A shallow dish in the middle of the key.
             double dDish = SdCircle((b.x1 + b.x2 + 1) / 2, (b.y1 + b.y2 + 1) / 2, 13, px, py);
             if (dDish < 0)
-                c = Bevel(Scale(c, 0.93), [&](double x, double y) {
+                c = Bevel(GenScale(c, 0.93), [&](double x, double y) {
                     return SdCircle((b.x1 + b.x2 + 1) / 2, (b.y1 + b.y2 + 1) / 2, 13, x, y);
                 }, dDish, px, py, 3, -30);
             *pPart = i ? P_START : P_SELECT;
@@ -340,17 +322,17 @@ static Col Sample(double px, double py, Part* pPart)
     double dPad = SdPad(px, py);
     if (dPad < 0) {
         double t = (py - PAD_V.y1) / (PAD_V.y2 - PAD_V.y1 + 1);
-        c = Mix(Col{84, 87, 96}, Col{42, 44, 50}, t);
+        c = GenMix(GEN_RGB{84, 87, 96}, GEN_RGB{42, 44, 50}, t);
         c = Bevel(c, SdPad, dPad, px, py, 5, 60);
         double dx = px - PAD_CX, dy = py - PAD_CY;
         double ax = std::fabs(dx), ay = std::fabs(dy);
         // Arrow triangles 26..36 pixels out on each arm.
         bool bArrow = (ay > 26 && ay < 36 && ax < (36 - ay) * 0.7) || (ax > 26 && ax < 36 && ay < (36 - ax) * 0.7);
         if (bArrow)
-            c = Col{150, 154, 166};
+            c = GEN_RGB{150, 154, 166};
         double dDimple = SdCircle(PAD_CX, PAD_CY, 9, px, py);
         if (dDimple < 0)
-            c = Bevel(Scale(c, 0.85), [](double x, double y) { return SdCircle(PAD_CX, PAD_CY, 9, x, y); },
+            c = Bevel(GenScale(c, 0.85), [](double x, double y) { return SdCircle(PAD_CX, PAD_CY, 9, x, y); },
                       dDimple, px, py, 4, -35);
         *pPart = P_PAD;
     }
@@ -359,19 +341,19 @@ static Col Sample(double px, double py, Part* pPart)
     for (const Face& f : FACES) {
         double dShadow = SdCircle(f.cx + 2, f.cy + 3, FACE_R, px, py);
         if (dShadow < 5 && *pPart == P_BODY)
-            c = Scale(c, 1 - 0.4 * Shadow(dShadow));
+            c = GenScale(c, 1 - 0.4 * Shadow(dShadow));
         double d = SdCircle(f.cx, f.cy, FACE_R, px, py);
         if (d >= 0)
             continue;
         double nx = (px - f.cx) / FACE_R, ny = (py - f.cy) / FACE_R;
         double nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
         double lx = -0.45, ly = -0.6, lz = 0.66;
-        double diffuse = Clamp01(nx * lx + ny * ly + nz * lz);
+        double diffuse = GenClamp01(nx * lx + ny * ly + nz * lz);
         double hz = nz + 1, hl = std::sqrt(lx * lx + ly * ly + hz * hz + 0.0);
-        double spec = std::pow(Clamp01((nx * lx + ny * ly + nz * (lz + 1)) / hl), 40);
-        c = Add(Scale(f.col, 0.45 + 0.65 * diffuse), 180 * spec);
+        double spec = std::pow(GenClamp01((nx * lx + ny * ly + nz * (lz + 1)) / hl), 40);
+        c = Add(GenScale(f.col, 0.45 + 0.65 * diffuse), 180 * spec);
         if (OnText(f.strLabel, f.cx, f.cy, 2, px, py))
-            c = Mix(c, Col{245, 245, 245}, 0.75);
+            c = GenMix(c, GEN_RGB{245, 245, 245}, 0.75);
         *pPart = f.part;
     }
     return c;
@@ -392,18 +374,18 @@ int main(int argc, char** argv)
     double lumSum = 0, lumSq = 0;
     for (int y = 0; y < H; y++) {
         for (int x = 0; x < W; x++) {
-            Col acc = {0, 0, 0};
+            GEN_RGB acc = {0, 0, 0};
             Part part;
             for (int j = 0; j < SS; j++)
                 for (int i = 0; i < SS; i++) {
-                    Col s = Sample(x + (i + 0.5) / SS, y + (j + 0.5) / SS, &part);
+                    GEN_RGB s = Sample(x + (i + 0.5) / SS, y + (j + 0.5) / SS, &part);
                     acc = {acc.r + s.r, acc.g + s.g, acc.b + s.b};
                 }
-            acc = Scale(acc, 1.0 / (SS * SS));
+            acc = GenScale(acc, 1.0 / (SS * SS));
             uint8_t* p = &pix[((size_t)y * W + x) * 3];
-            p[0] = (uint8_t)std::lround(Clamp01(acc.b / 255) * 255);
-            p[1] = (uint8_t)std::lround(Clamp01(acc.g / 255) * 255);
-            p[2] = (uint8_t)std::lround(Clamp01(acc.r / 255) * 255);
+            p[0] = (uint8_t)std::lround(GenClamp01(acc.b / 255) * 255);
+            p[1] = (uint8_t)std::lround(GenClamp01(acc.g / 255) * 255);
+            p[2] = (uint8_t)std::lround(GenClamp01(acc.r / 255) * 255);
             double lum = 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0];
             lumSum += lum;
             lumSq += lum * lum;

@@ -3,7 +3,7 @@
 // samples, so the rim fades out over the badge's edge instead of stepping. The alpha byte is
 // written inverted because that is how the player reads the icon back.
 #include <cmath>
-#include "gen_util.h"
+#include "gen_strokefont.h"
 
 constexpr int SIZE = 32, SUB = 4;
 
@@ -11,26 +11,12 @@ typedef struct {
     double r, g, b, a;  // premultiplied colour and coverage, 0..1
 } SAMPLE;
 
-static double Clamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
-// Distance from (x, y) to the segment (ax, ay)-(bx, by).
-static double SegmentDistance(double x, double y, double ax, double ay, double bx, double by)
-{
-    double dx = bx - ax, dy = by - ay;
-    double t = Clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
-    double px = ax + t * dx - x, py = ay + t * dy - y;
-    return std::sqrt(px * px + py * py);
-}
-
 // Distance to the letter: top bar, diagonal, bottom bar.
 static double LetterDistance(double x, double y)
 {
-    double d = SegmentDistance(x, y, 9.5, 9.0, 22.5, 9.0);
-    d = std::fmin(d, SegmentDistance(x, y, 22.0, 9.5, 10.0, 22.5));
-    return std::fmin(d, SegmentDistance(x, y, 9.5, 23.0, 22.5, 23.0));
+    double d = GenSegDist({9.5, 9.0, 22.5, 9.0}, x, y);
+    d = std::fmin(d, GenSegDist({22.0, 9.5, 10.0, 22.5}, x, y));
+    return std::fmin(d, GenSegDist({9.5, 23.0, 22.5, 23.0}, x, y));
 }
 
 static void Over(SAMPLE* dst, double r, double g, double b, double a)
@@ -50,11 +36,11 @@ static SAMPLE Shade(double x, double y)
     if (dist > outer)
         return s;
     // Dome: lit from the upper left, darker towards the lower right.
-    double light = Clamp01(0.55 - 0.035 * (dx + dy) - 0.012 * dist);
+    double light = GenClamp01(0.55 - 0.035 * (dx + dy) - 0.012 * dist);
     Over(&s, 0.20 + 0.35 * light, 0.08 + 0.20 * light, 0.45 + 0.50 * light, 1.0);
     // Gold rim with a brighter upper edge.
     if (dist > outer - rim) {
-        double glint = Clamp01(0.6 - 0.05 * (dx + dy));
+        double glint = GenClamp01(0.6 - 0.05 * (dx + dy));
         Over(&s, 0.75 + 0.25 * glint, 0.55 + 0.30 * glint, 0.12 + 0.20 * glint, 1.0);
     }
     // Shadow of the letter, offset down and to the right.
@@ -62,7 +48,7 @@ static SAMPLE Shade(double x, double y)
         Over(&s, 0.02, 0.0, 0.08, 0.55);
     // The letter: pale gold, whiter at the top.
     if (LetterDistance(x, y) < stroke) {
-        double top = Clamp01((24.0 - y) / 16.0);
+        double top = GenClamp01((24.0 - y) / 16.0);
         Over(&s, 0.95 + 0.05 * top, 0.80 + 0.18 * top, 0.35 + 0.55 * top, 1.0);
     }
     return s;
@@ -88,8 +74,8 @@ int main(int argc, char** argv)
             double a = acc.a / n;
             // Back from premultiplied: the colour of the covered part of the pixel.
             double r = a > 0 ? acc.r / n / a : 0, g = a > 0 ? acc.g / n / a : 0, b = a > 0 ? acc.b / n / a : 0;
-            uint32_t A = (uint32_t)std::lround(a * 255), R = (uint32_t)std::lround(Clamp01(r) * 255);
-            uint32_t G = (uint32_t)std::lround(Clamp01(g) * 255), B = (uint32_t)std::lround(Clamp01(b) * 255);
+            uint32_t A = (uint32_t)std::lround(a * 255), R = (uint32_t)std::lround(GenClamp01(r) * 255);
+            uint32_t G = (uint32_t)std::lround(GenClamp01(g) * 255), B = (uint32_t)std::lround(GenClamp01(b) * 255);
             if (A == 0)
                 R = G = B = 0;
             nOpaque += A == 255;

@@ -189,30 +189,6 @@ static double TextWidth(const char* str, double s)
 
 // ---------------------------------------------------------------------------------------------
 // Shared drawing helpers.
-typedef struct {
-    double r, g, b;
-} COLOUR;
-
-static COLOUR Mix(COLOUR a, COLOUR b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-static COLOUR Scale(COLOUR a, double k)
-{
-    return {a.r * k, a.g * k, a.b * k};
-}
-
-static double Clamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
-static double SmoothStep(double e0, double e1, double x)
-{
-    double t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
 
 // Signed distance to a rounded rectangle (negative inside).
 static double RoundRectDist(double x, double y, double x0, double y0, double x1, double y1, double rad)
@@ -227,7 +203,7 @@ static double RoundRectDist(double x, double y, double x0, double y0, double x1,
 static double SegDist(double px, double py, double ax, double ay, double bx, double by)
 {
     double vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
-    double t = Clamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
+    double t = GenClamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
     double dx = wx - vx * t, dy = wy - vy * t;
     return std::sqrt(dx * dx + dy * dy);
 }
@@ -238,10 +214,10 @@ static void Render(uint8_t* out, int W, int y0, int y1, SHADER shade)
 {
     for (int y = y0; y < y1; y++)
         for (int x = 0; x < W; x++) {
-            COLOUR acc = {0, 0, 0};
+            GEN_RGB acc = {0, 0, 0};
             for (int sy = 0; sy < 4; sy++)
                 for (int sx = 0; sx < 4; sx++) {
-                    COLOUR c = shade(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+                    GEN_RGB c = shade(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
                     acc.r += c.r;
                     acc.g += c.g;
                     acc.b += c.b;
@@ -259,20 +235,21 @@ static void Render(uint8_t* out, int W, int y0, int y1, SHADER shade)
 static uint8_t s_CRT[160 * 120 * 3];
 static float s_CasingGrain[120 * 4][160 * 4];
 
-static COLOUR CrtShade(double x, double y)
+static GEN_RGB CrtShade(double x, double y)
 {
-    const COLOUR room = {14, 13, 12};
+    const GEN_RGB room = {14, 13, 12};
     // Casing: the whole frame, rounded corners showing the dark room behind.
     double dCase = RoundRectDist(x, y, 0.5, 0.5, 159.5, 119.5, 9);
     if (dCase > 0)
         return room;
-    COLOUR plastic = Mix(COLOUR{214, 204, 178}, COLOUR{170, 160, 136}, y / 120.0);
-    plastic = Scale(plastic, 1.0 + s_CasingGrain[(int)(y * 4)][(int)(x * 4)]);
+    GEN_RGB plastic = GenMix(GEN_RGB{214, 204, 178}, GEN_RGB{170, 160, 136}, y / 120.0);
+    plastic = GenScale(plastic, 1.0 + s_CasingGrain[(int)(y * 4)][(int)(x * 4)]);
     // Bevel of the outer edge: lit from the top left.
     if (dCase > -3) {
         double k = (dCase + 3) / 3;
         bool topLeft = (x + y) < (160 - x) + (120 - y);
-        plastic = topLeft ? Mix(plastic, COLOUR{245, 238, 220}, k * 0.6) : Mix(plastic, COLOUR{90, 84, 70}, k * 0.7);
+        plastic = topLeft ? GenMix(plastic, GEN_RGB{245, 238, 220}, k * 0.6)
+                          : GenMix(plastic, GEN_RGB{90, 84, 70}, k * 0.7);
     }
 
     // Recess around the tube.
@@ -281,33 +258,33 @@ static COLOUR CrtShade(double x, double y)
     if (dRecess > 0) {
         // Soft shadow that the recess casts on the casing below it.
         if (dRecess < 3 && y > 90)
-            plastic = Scale(plastic, 0.85 + 0.05 * dRecess);
+            plastic = GenScale(plastic, 0.85 + 0.05 * dRecess);
         // Control panel below the tube.
         if (y >= 97 && y < 117) {
             // Maker's label, engraved.
             double ink = TextInk("KORVALUNE", 15, 97.5, 1, x, y);
             double inkShadow = TextInk("KORVALUNE", 15, 98.5, 1, x, y);
             if (ink > 0)
-                return Scale(plastic, 0.45);
+                return GenScale(plastic, 0.45);
             if (inkShadow > 0)
-                return Mix(plastic, COLOUR{250, 246, 232}, 0.6);
+                return GenMix(plastic, GEN_RGB{250, 246, 232}, 0.6);
             double ink2 = TextInk("OSC-940", 15, 106, 1, x, y);
             if (ink2 > 0)
-                return COLOUR{150, 40, 30};
+                return GEN_RGB{150, 40, 30};
             // Speaker grille: slots.
             if (x >= 72 && x < 89 && y >= 99 && y < 115) {
                 double fy = std::fmod(y - 99, 3.0);
                 if (fy < 1.5 && RoundRectDist(x, y, 72, 99, 89, 114.5, 0.75) < 0)
-                    return Scale(plastic, 0.35 + 0.1 * (fy / 1.5));
+                    return GenScale(plastic, 0.35 + 0.1 * (fy / 1.5));
             }
             // Power lamp: a red glow in a chrome ring.
             double dl = std::hypot(x - 98, y - 106);
             if (dl < 2.2)
-                return Mix(COLOUR{255, 120, 90}, COLOUR{210, 20, 10}, dl / 2.2);
+                return GenMix(GEN_RGB{255, 120, 90}, GEN_RGB{210, 20, 10}, dl / 2.2);
             if (dl < 3.2)
-                return COLOUR{120, 118, 112};
+                return GEN_RGB{120, 118, 112};
             if (dl < 6)
-                plastic = Mix(plastic, COLOUR{255, 80, 50}, 0.35 * (1 - (dl - 3.2) / 2.8));
+                plastic = GenMix(plastic, GEN_RGB{255, 80, 50}, 0.35 * (1 - (dl - 3.2) / 2.8));
             // Knobs: dark domes with a light rim, a highlight and a pointer.
             static const double kx[3] = {112, 127, 142};
             static const double ka[3] = {-0.9, 0.3, 1.6};
@@ -315,47 +292,47 @@ static COLOUR CrtShade(double x, double y)
                 double dx = x - kx[k], dy = y - 106, d = std::hypot(dx, dy);
                 if (d < 6.5) {
                     if (d > 5.5)
-                        return Scale(plastic, 0.45);  // the gap around the knob
-                    double lit = Clamp01(1.0 - std::hypot(dx + 2, dy + 2) / 6.0);
-                    COLOUR knob = Mix(COLOUR{28, 27, 26}, COLOUR{120, 118, 114}, lit * lit);
+                        return GenScale(plastic, 0.45);  // the gap around the knob
+                    double lit = GenClamp01(1.0 - std::hypot(dx + 2, dy + 2) / 6.0);
+                    GEN_RGB knob = GenMix(GEN_RGB{28, 27, 26}, GEN_RGB{120, 118, 114}, lit * lit);
                     double ux = std::sin(ka[k]), uy = -std::cos(ka[k]);
                     double along = dx * ux + dy * uy, across = std::fabs(dx * uy - dy * ux);
                     if (along > 1 && along < 5 && across < 0.6)
-                        return COLOUR{235, 232, 220};
+                        return GEN_RGB{235, 232, 220};
                     return knob;
                 }
                 if (d < 8)
-                    plastic = Scale(plastic, 0.8 + 0.2 * (d - 6.5) / 1.5);
+                    plastic = GenScale(plastic, 0.8 + 0.2 * (d - 6.5) / 1.5);
             }
         }
         return plastic;
     }
     if (dTube > 0) {
         // Walls of the recess: dark near the tube, lit on the lower edge.
-        double k = Clamp01(dTube / (dTube - dRecess));
-        COLOUR wall = y > 49 ? COLOUR{96, 90, 78} : COLOUR{40, 38, 34};
-        return Mix(COLOUR{18, 18, 16}, wall, k);
+        double k = GenClamp01(dTube / (dTube - dRecess));
+        GEN_RGB wall = y > 49 ? GEN_RGB{96, 90, 78} : GEN_RGB{40, 38, 34};
+        return GenMix(GEN_RGB{18, 18, 16}, wall, k);
     }
 
     // The tube: dark phosphor, brighter in the middle, falling off toward the curved edge.
     double nx = (x - 80) / 67, ny = (y - 49) / 41;
     double r2 = nx * nx + ny * ny;
-    COLOUR glass = Mix(COLOUR{34, 58, 42}, COLOUR{8, 16, 12}, Clamp01(r2 * 0.8));
-    glass = Scale(glass, SmoothStep(0, 4, -dTube) * 0.6 + 0.4);
+    GEN_RGB glass = GenMix(GEN_RGB{34, 58, 42}, GEN_RGB{8, 16, 12}, GenClamp01(r2 * 0.8));
+    glass = GenScale(glass, GenSmooth(0, 4, -dTube) * 0.6 + 0.4);
     // Graticule: 16-pixel divisions from the centre, finer ticks on the two axes.
     double gx = std::fabs(std::fmod(x - 80 + 800, 16.0) - 8), gy = std::fabs(std::fmod(y - 49 + 800, 16.0) - 8);
-    double line = std::max(SmoothStep(7.4, 8.0, gx), SmoothStep(7.4, 8.0, gy));
+    double line = std::max(GenSmooth(7.4, 8.0, gx), GenSmooth(7.4, 8.0, gy));
     double tx = std::fabs(std::fmod(x - 80 + 800, 4.0) - 2), ty = std::fabs(std::fmod(y - 49 + 800, 4.0) - 2);
     if (std::fabs(y - 49) < 1.5)
-        line = std::max(line, SmoothStep(1.5, 2.0, tx));
+        line = std::max(line, GenSmooth(1.5, 2.0, tx));
     if (std::fabs(x - 80) < 1.5)
-        line = std::max(line, SmoothStep(1.5, 2.0, ty));
+        line = std::max(line, GenSmooth(1.5, 2.0, ty));
     if (-dTube > 2)
-        glass = Mix(glass, COLOUR{70, 130, 90}, line * 0.55);
+        glass = GenMix(glass, GEN_RGB{70, 130, 90}, line * 0.55);
     // Glass reflections: a soft window glare at the top left and a thin streak.
     double glare = std::exp(-(std::pow((x - 42) / 26, 2) + std::pow((y - 22) / 10, 2)));
-    double streak = std::exp(-std::pow(((x - 100) + (y - 20) * 0.9) / 3.0, 2)) * Clamp01(1 - std::fabs(y - 30) / 22);
-    glass = Mix(glass, COLOUR{230, 240, 235}, Clamp01(glare * 0.16 + streak * 0.07));
+    double streak = std::exp(-std::pow(((x - 100) + (y - 20) * 0.9) / 3.0, 2)) * GenClamp01(1 - std::fabs(y - 30) / 22);
+    glass = GenMix(glass, GEN_RGB{230, 240, 235}, GenClamp01(glare * 0.16 + streak * 0.07));
     return glass;
 }
 
@@ -413,46 +390,46 @@ static double TitleLetterDist(double x, double y)
     return best * s_LetterScale - s_Stroke;
 }
 
-static COLOUR TitleBackground(double x, double y)
+static GEN_RGB TitleBackground(double x, double y)
 {
     const double horizon = 55;
     if (y < horizon) {
         double t = y / horizon;
-        COLOUR sky = t < 0.55 ? Mix(COLOUR{10, 8, 46}, COLOUR{60, 22, 120}, t / 0.55)
-                              : Mix(COLOUR{60, 22, 120}, COLOUR{200, 50, 170}, (t - 0.55) / 0.45);
+        GEN_RGB sky = t < 0.55 ? GenMix(GEN_RGB{10, 8, 46}, GEN_RGB{60, 22, 120}, t / 0.55)
+                              : GenMix(GEN_RGB{60, 22, 120}, GEN_RGB{200, 50, 170}, (t - 0.55) / 0.45);
         // Stars in the upper sky.
         uint32_t seed = 1 + (uint32_t)((int)y * 977 + (int)x * 131);
         GenRand(&seed);
         if (t < 0.6 && (GenRand(&seed) & 255) < 3)
-            sky = Mix(sky, COLOUR{255, 255, 255}, 0.8 * (1 - t / 0.6));
+            sky = GenMix(sky, GEN_RGB{255, 255, 255}, 0.8 * (1 - t / 0.6));
         // The sun, cut by widening stripes toward the horizon.
         double ds = std::hypot(x - 80, y - horizon) - 30;
         if (ds < 0) {
             double v = (y - (horizon - 30)) / 30;
-            COLOUR sun = Mix(COLOUR{255, 190, 245}, COLOUR{235, 40, 170}, Clamp01(v));
+            GEN_RGB sun = GenMix(GEN_RGB{255, 190, 245}, GEN_RGB{235, 40, 170}, GenClamp01(v));
             bool cut = v > 0.45 && std::fmod(horizon - y, 5.0) < 1.0 + (v - 0.45) * 3;
             if (!cut)
                 return sun;
         } else if (ds < 10) {
-            sky = Mix(sky, COLOUR{255, 90, 210}, 0.35 * (1 - ds / 10));
+            sky = GenMix(sky, GEN_RGB{255, 90, 210}, 0.35 * (1 - ds / 10));
         }
         return sky;
     }
     // Ground: dark violet with a glowing grid running to the vanishing point.
     double d = y - horizon + 0.6;
-    COLOUR ground = Mix(COLOUR{40, 6, 60}, COLOUR{16, 4, 34}, Clamp01(d / 15));
+    GEN_RGB ground = GenMix(GEN_RGB{40, 6, 60}, GEN_RGB{16, 4, 34}, GenClamp01(d / 15));
     double z = 60 / d;                   // depth of this row
     double fz = std::fabs(std::fmod(z * 2.0, 1.0) - 0.5);
     double wx = (x - 80) / d;            // ground position across
     double fx = std::fabs(std::fmod(wx * 0.9 + 100.5, 1.0) - 0.5);
-    double lineZ = SmoothStep(0.5 - 0.09 * d / 15 - 0.03, 0.5, fz);
-    double lineX = SmoothStep(0.5 - 0.06, 0.5, fx);
-    double glow = std::max(lineZ, lineX) * Clamp01((d - 1) / 8);  // no moire at the horizon
-    ground = Mix(ground, COLOUR{230, 70, 255}, glow);
-    return Mix(COLOUR{255, 120, 230}, ground, Clamp01(d / 1.5));  // the bright horizon line
+    double lineZ = GenSmooth(0.5 - 0.09 * d / 15 - 0.03, 0.5, fz);
+    double lineX = GenSmooth(0.5 - 0.06, 0.5, fx);
+    double glow = std::max(lineZ, lineX) * GenClamp01((d - 1) / 8);  // no moire at the horizon
+    ground = GenMix(ground, GEN_RGB{230, 70, 255}, glow);
+    return GenMix(GEN_RGB{255, 120, 230}, ground, GenClamp01(d / 1.5));  // the bright horizon line
 }
 
-static COLOUR TitleArtShade(double x, double y)
+static GEN_RGB TitleArtShade(double x, double y)
 {
     double d = TitleLetterDist(x, y);
     if (d < 0) {
@@ -461,37 +438,37 @@ static COLOUR TitleArtShade(double x, double y)
         double g = v < 0.5 ? 250 - 130 * (v / 0.5) : 55 + 170 * ((v - 0.5) / 0.5);
         if (v >= 0.48 && v < 0.52)
             g = 40;
-        double edge = SmoothStep(-1.2, 0, d);
+        double edge = GenSmooth(-1.2, 0, d);
         g = g + (30 - g) * edge * 0.6;
-        return COLOUR{g, g, g};
+        return GEN_RGB{g, g, g};
     }
     if (d < 1.3)
-        return COLOUR{16, 16, 24};  // outline
-    COLOUR bg = TitleBackground(x, y);
+        return GEN_RGB{16, 16, 24};  // outline
+    GEN_RGB bg = TitleBackground(x, y);
     // Drop shadow of the letters, down and to the right.
     double ds = TitleLetterDist(x - 2.5, y - 2.5);
     if (ds < 1.3)
-        bg = Scale(bg, 0.35 + 0.3 * SmoothStep(-1, 1.3, ds));
+        bg = GenScale(bg, 0.35 + 0.3 * GenSmooth(-1, 1.3, ds));
     return bg;
 }
 
-static COLOUR TitleBandShade(double x, double y)
+static GEN_RGB TitleBandShade(double x, double y)
 {
-    const COLOUR grey = {0xDD, 0xDD, 0xDD};
+    const GEN_RGB grey = {0xDD, 0xDD, 0xDD};
     const char* str = y < 88 ? s_strTitleBand1 : s_strTitleBand2;
     double top = (y < 88 ? 70 : 89) + 2;
     double w = TextWidth(str, 2);
     double x0 = std::floor((160 - w) / 2);
     if (TextInk(str, x0, top, 2, x, y) > 0)
-        return COLOUR{30, 40, 72};
+        return GEN_RGB{30, 40, 72};
     if (TextInk(str, x0 - 1, top - 1, 2, x, y) > 0)
-        return COLOUR{255, 255, 255};  // light edge: the letters look pressed into the band
+        return GEN_RGB{255, 255, 255};  // light edge: the letters look pressed into the band
     if (TextInk(str, x0 + 1, top + 1, 2, x, y) > 0)
-        return COLOUR{150, 150, 160};
+        return GEN_RGB{150, 150, 160};
     // Short rules either side of the text.
     double mid = top + 7;
     if (std::fabs(y - mid) < 0.5 && ((x > x0 - 14 && x < x0 - 4) || (x > x0 + w + 4 && x < x0 + w + 14)))
-        return COLOUR{120, 60, 150};
+        return GEN_RGB{120, 60, 150};
     return grey;
 }
 

@@ -147,17 +147,6 @@ static inline double GenSegsDist(const std::vector<GEN_SEGMENT>& segs, double px
     return best;
 }
 
-static inline double GenClamp01(double v)
-{
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
-
-static inline double GenSmooth(double e0, double e1, double x)
-{
-    const double t = GenClamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-
 // Value noise on a lattice that repeats every period cells horizontally (fixed hash).
 static inline double GenHashNoise(int ix, int iy, uint32_t seed)
 {

@@ -83,7 +83,20 @@ static inline double GenRandUnit(uint32_t* pSeed)
     return (GenRand(pSeed) >> 8) * (1.0 / 16777216.0);
 }
 
-// A colour of 0..1 channels and the two operations every picture generator needs.
+static inline double GenClamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
+// Hermite step from 0 at e0 to 1 at e1, flat at both ends: soft edges without a visible seam.
+static inline double GenSmooth(double e0, double e1, double x)
+{
+    const double t = GenClamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
+}
+
+// A colour and the two operations every picture generator needs. The channels are on whatever
+// scale the picture shades in (0..1 or 0..255): mixing and scaling do not care.
 typedef struct {
     double r, g, b;
 } GEN_RGB;
