@@ -170,52 +170,59 @@ void ExpectIdleQueue(Console& c, u32 ulCount, const std::string& strWhat)
 // ---------------------------------------------------------------------------------------------
 // Results
 
-TEST(ArmImage, MapAndPassesMatchTheDesktopEngineAtEveryOutputSize) {
-    // Worked map entries (tap A w0, w1; tap B w0, w1) that the comparison must also meet.
-    struct Worked { u32 ulEntry, a0, a1, b0, b1; };
-    struct Size { u32 w, h; std::vector<Worked> worked; };
-    const Size sizes[] = {
-        {320, 240, {{0, 0x0005A81B, 0x00001A1E, 0x0005081B, 0x00001A1F},
-                    {120 * 160 + 80, 0x00252FE6, 0x0000D2E6, 0x002530E6, 0x0000D2E6}}},
-        {360, 240, {{0, 0x0006E018, 0x0000171B, 0x00064019, 0x0000181B},
-                    {120 * 180 + 90, 0x00252FDB, 0x0000C8DB, 0x00252FDB, 0x0000C8DB}}},
-        {360, 288, {{0, 0x0006E018, 0x0000171B, 0x00064019, 0x0000181B},
-                    {144 * 180 + 90, 0x00252FE6, 0x0000D2E6, 0x00252FE6, 0x0000D2E6}}},
-    };
-    for (const Size& s : sizes) {
-        Console c;
-        Desktop d;
-        SetInputs(c.mem(), s.w, s.h);
-        SetInputs(d.mem(), s.w, s.h);
-        u32 ulSent = 0;
-        struct Step { u32 ulCmd, ulIndex; };
-        const Step steps[] = {{0, 2}, {1, 0}, {1, 1}, {1, 5}, {2, 2}, {2, 0}, {3, 1}, {3, 2}, {3, 0}, {7, 1}};
-        for (const Step& st : steps) {
-            std::string strWhat = std::to_string(s.w) + "x" + std::to_string(s.h) + " command " +
-                                  std::to_string(st.ulCmd) + " index " + std::to_string(st.ulIndex);
-            c.mem()->ulBufferIndex = d.mem()->ulBufferIndex = st.ulIndex;
-            c.mem()->ulCmdDone = d.mem()->ulCmdDone = 0;
-            ASSERT_TRUE(Send(c, st.ulCmd)) << strWhat;
-            ulSent++;
-            ASSERT_EQ(c.Run(), KOR_ARM940_IDLE) << strWhat << ": " << KOR_Arm940EmuMessage(c.pEmu);
-            KOR_Arm940T_Main((int)st.ulCmd);
-            EXPECT_EQ(c.mem()->ulCmdDone, 1u) << strWhat;
-            ExpectIdleQueue(c, ulSent, strWhat);
-            ExpectSameResults(c, d, strWhat);
-            if (st.ulCmd == 0) {
-                for (const Worked& w : s.worked) {
-                    const TV_MAP_ENTRY& e = c.mem()->TVMap[w.ulEntry];
-                    EXPECT_EQ(e.tapA.w0, w.a0) << strWhat << " entry " << w.ulEntry;
-                    EXPECT_EQ(e.tapA.w1, w.a1) << strWhat << " entry " << w.ulEntry;
-                    EXPECT_EQ(e.tapB.w0, w.b0) << strWhat << " entry " << w.ulEntry;
-                    EXPECT_EQ(e.tapB.w1, w.b1) << strWhat << " entry " << w.ulEntry;
-                }
+// One output size per test, so that the three run side by side.
+struct Worked { u32 ulEntry, a0, a1, b0, b1; };
+struct OutputSize { u32 w, h; std::vector<Worked> worked; };
+
+class ArmImageAtSize : public testing::TestWithParam<OutputSize> {};
+
+// Worked map entries (tap A w0, w1; tap B w0, w1) that the comparison must also meet.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ArmImageAtSize,
+    testing::Values(OutputSize{320, 240, {{0, 0x0005A81B, 0x00001A1E, 0x0005081B, 0x00001A1F},
+                                          {120 * 160 + 80, 0x00252FE6, 0x0000D2E6, 0x002530E6, 0x0000D2E6}}},
+                    OutputSize{360, 240, {{0, 0x0006E018, 0x0000171B, 0x00064019, 0x0000181B},
+                                          {120 * 180 + 90, 0x00252FDB, 0x0000C8DB, 0x00252FDB, 0x0000C8DB}}},
+                    OutputSize{360, 288, {{0, 0x0006E018, 0x0000171B, 0x00064019, 0x0000181B},
+                                          {144 * 180 + 90, 0x00252FE6, 0x0000D2E6, 0x00252FE6, 0x0000D2E6}}}),
+    [](const testing::TestParamInfo<OutputSize>& i) {
+        return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+    });
+
+TEST_P(ArmImageAtSize, MapAndPassesMatchTheDesktopEngine) {
+    const OutputSize& s = GetParam();
+    Console c;
+    Desktop d;
+    SetInputs(c.mem(), s.w, s.h);
+    SetInputs(d.mem(), s.w, s.h);
+    u32 ulSent = 0;
+    struct Step { u32 ulCmd, ulIndex; };
+    const Step steps[] = {{0, 2}, {1, 0}, {1, 1}, {1, 5}, {2, 2}, {2, 0}, {3, 1}, {3, 2}, {3, 0}, {7, 1}};
+    for (const Step& st : steps) {
+        std::string strWhat = std::to_string(s.w) + "x" + std::to_string(s.h) + " command " +
+                              std::to_string(st.ulCmd) + " index " + std::to_string(st.ulIndex);
+        c.mem()->ulBufferIndex = d.mem()->ulBufferIndex = st.ulIndex;
+        c.mem()->ulCmdDone = d.mem()->ulCmdDone = 0;
+        ASSERT_TRUE(Send(c, st.ulCmd)) << strWhat;
+        ulSent++;
+        ASSERT_EQ(c.Run(), KOR_ARM940_IDLE) << strWhat << ": " << KOR_Arm940EmuMessage(c.pEmu);
+        KOR_Arm940T_Main((int)st.ulCmd);
+        EXPECT_EQ(c.mem()->ulCmdDone, 1u) << strWhat;
+        ExpectIdleQueue(c, ulSent, strWhat);
+        ExpectSameResults(c, d, strWhat);
+        if (st.ulCmd == 0) {
+            for (const Worked& w : s.worked) {
+                const TV_MAP_ENTRY& e = c.mem()->TVMap[w.ulEntry];
+                EXPECT_EQ(e.tapA.w0, w.a0) << strWhat << " entry " << w.ulEntry;
+                EXPECT_EQ(e.tapA.w1, w.a1) << strWhat << " entry " << w.ulEntry;
+                EXPECT_EQ(e.tapB.w0, w.b0) << strWhat << " entry " << w.ulEntry;
+                EXPECT_EQ(e.tapB.w1, w.b1) << strWhat << " entry " << w.ulEntry;
             }
         }
-        // The passes did write frames: a black frame buffer would compare equal as well.
-        const u32* pFrame = (const u32*)(c.video.data() + FRAME_BUFFER_OFFSET(0));
-        EXPECT_NE(std::count(pFrame, pFrame + s.w * s.h / 2, 0u), (long)(s.w * s.h / 2)) << s.w << "x" << s.h;
     }
+    // The passes did write frames: a black frame buffer would compare equal as well.
+    const u32* pFrame = (const u32*)(c.video.data() + FRAME_BUFFER_OFFSET(0));
+    EXPECT_NE(std::count(pFrame, pFrame + s.w * s.h / 2, 0u), (long)(s.w * s.h / 2)) << s.w << "x" << s.h;
 }
 
 TEST(ArmImage, QueueWrapsPastSlot999AndRunsWordsInOrder) {

@@ -17,7 +17,7 @@ struct KOR_ARM940_EMU {
     bool bStopAtIdle;       // Run stops at the idle poll, Step does not
     bool bIdle;
     bool bFault;
-    bool bCounting;         // unicorn counts every instruction (a limit was asked for since the load)
+    bool bCounting;         // unicorn counts every instruction (a limit has been asked for)
     u64 ulInstructions;
     uc_hook hBlock;   // counts instructions
     uc_hook hIdle;
@@ -168,7 +168,6 @@ int KOR_Arm940EmuLoad(KOR_ARM940_EMU* pEmu, const u8* pImage, u32 ulBytes, u32 u
             pEmu->nCp15Hooks++;
     }
     pEmu->ulIdlePC = ulIdlePC;
-    pEmu->bCounting = false;
     if (ulIdlePC)
         uc_hook_add(pEmu->pUc, &pEmu->hIdle, UC_HOOK_CODE, (void*)OnIdle940, pEmu, ulIdlePC, ulIdlePC);
     KOR_Arm940EmuReset(pEmu);
@@ -215,9 +214,9 @@ static int Go940(KOR_ARM940_EMU* pEmu, u64 ulCount)
 }
 
 // unicorn stops at an exact instruction count, but a stop asked for from a block hook does not take
-// in a loop that branches to itself; so every limit is unicorn's own count. Switching unicorn
-// between counting and free runs drops all its translated code, which costs more than counting:
-// once a limit has been asked for, runs keep counting.
+// in a loop that branches to itself; so every limit is unicorn's own count. Going back from
+// counting to free runs makes unicorn drop and clear all its translated code, which costs seconds:
+// once a limit has been asked for, every later run of this emulator counts as well.
 static int Limited940(KOR_ARM940_EMU* pEmu, u64 ulLimit, bool bStopAtIdle)
 {
     pEmu->bStopAtIdle = bStopAtIdle;

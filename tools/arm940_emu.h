@@ -43,9 +43,10 @@ int KOR_Arm940EmuLoad(KOR_ARM940_EMU* pEmu, const u8* pImage, u32 ulBytes, u32 u
 // Processor reset: registers cleared, supervisor mode with interrupts masked, execution from
 // address 0, protection unit and caches off; the record of coprocessor writes starts afresh.
 void KOR_Arm940EmuReset(KOR_ARM940_EMU* pEmu);
-// Runs until the program is idle, or at most ulMaxInstructions (0: no limit). A run without a
-// limit is the fastest, as long as no limit or step has been asked for since the load: from then
-// on every instruction is counted exactly.
+// Runs until the program is idle, or at most ulMaxInstructions (0: no limit). Runs without a
+// limit are the fast ones, until the first limit or step: from then on this emulator counts every
+// instruction exactly, which makes its runs several times slower (use a second emulator for
+// stepping where speed matters).
 int KOR_Arm940EmuRun(KOR_ARM940_EMU* pEmu, u64 ulMaxInstructions);
 // Runs exactly ulCount instructions, idle or not (for interleaving with the other processor).
 int KOR_Arm940EmuStep(KOR_ARM940_EMU* pEmu, u64 ulCount);
