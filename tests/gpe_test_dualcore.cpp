@@ -94,6 +94,11 @@ TEST_F(GpeDualCore, APausedProcessorTakesNoWordUntilItsClockRunsAgain) {
     u32 nProcessed = 9;
     KOR_DualCoreGetCmdProcessedCount(&nProcessed);
     EXPECT_EQ(nProcessed, 0u);
+    // The sender hands the word over by its sent count alone: the pending count is the second
+    // processor's word, and no store of the sender may race with its.
+    EXPECT_EQ(Volatile(Hdr()->ulSentCount), 1u);
+    EXPECT_EQ(Volatile(Hdr()->ulWriteIndex), 1u);
+    EXPECT_EQ(Volatile(Hdr()->ulPendingCount), 0u);
     KOR_DualCorePause(0);
     KOR_WaitArm940T();
     ExpectQueueDrained(1);
