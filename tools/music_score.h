@@ -48,6 +48,9 @@ typedef struct {
     int nPar;
 } SCO_EVENT;
 
+// An empty cell: no note, no sample, no volume, no effect.
+static const SCO_EVENT SCO_NO_EVENT = {-1, 0, -1, 0, 0};
+
 typedef struct {
     SCO_EVENT ev[SCO_CHANNELS][SCO_ROWS];
 } SCO_SONG;
@@ -62,10 +65,12 @@ typedef struct {
     int bMinor;
 } SCO_CHORD;
 
+// Pitch class (C = 0) of the letters A to G.
+static const int SCO_PITCH_CLASS[7] = {9, 11, 0, 2, 4, 5, 7};
+
 static inline SCO_CHORD ScoChord(const char* str)
 {
-    static const int PC[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    int pc = PC[str[0] - 'A'];
+    int pc = SCO_PITCH_CLASS[str[0] - 'A'];
     int i = 1;
     if (str[i] == 'b')
         pc += 11, i++;
@@ -77,9 +82,8 @@ static inline SCO_CHORD ScoChord(const char* str)
 // Note name with octave ("C#6", "Bb5", "A5") to a note number, C-5 = 60.
 static inline int ScoNote(const std::string& s)
 {
-    static const int PC[7] = {9, 11, 0, 2, 4, 5, 7};
     GEN_CHECK(s.size() >= 2 && s[0] >= 'A' && s[0] <= 'G', "bad note '%s'", s.c_str());
-    int pc = PC[s[0] - 'A'], i = 1;
+    int pc = SCO_PITCH_CLASS[s[0] - 'A'], i = 1;
     if (s[i] == '#')
         pc++, i++;
     else if (s[i] == 'b')
@@ -124,7 +128,7 @@ static inline void ScoVol(SCO_WRITER* w, int ch, int row, int vol)
 static inline void ScoClearBar(SCO_WRITER* w, int ch, int bar)
 {
     for (int i = 0; i < SCO_ROWS_PER_BAR; i++)
-        w->pSong->ev[ch][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
+        w->pSong->ev[ch][ScoRow(bar, i)] = SCO_NO_EVENT;
 }
 
 // Drum bar, one letter a row: k kick, q soft kick, s snare, g ghost snare, r roll (the snare
@@ -236,7 +240,7 @@ static inline void ScoArp(SCO_WRITER* w, int bar, SCO_CHORD c, const char* str, 
 static inline void ScoCrash(SCO_WRITER* w, int bar, int vol)
 {
     for (int i = 1; i < SCO_ROWS_PER_BAR / 2; i++)
-        w->pSong->ev[CH_ARP][ScoRow(bar, i)] = SCO_EVENT{-1, 0, -1, 0, 0};
+        w->pSong->ev[CH_ARP][ScoRow(bar, i)] = SCO_NO_EVENT;
     ScoPut(w, CH_ARP, ScoRow(bar, 0), 60, SMP_CRASH, vol);
     ScoFx(w, CH_ARP, ScoRow(bar, 0), FX_X, 0x80);
 }
@@ -338,10 +342,10 @@ static const char* const BA_SYNC = "r..r..o.r..r.fo.";
 static const char* const BA_DRIVE = "rrorrrorrrorrfor";
 static const char* const BA_LONG = "r.......f...o...";
 
-// Helper for a run of bars over a progression.
+// Helper for a run of bars over a progression: bar i takes chord and lead bar i % 4.
 typedef struct {
-    const char* const* pProg;  // four chords
-    const char* const* pMel;   // four lead bars, or null
+    const char* const* pProg;  // four chords, or one a bar for a shorter run
+    const char* const* pMel;   // as many lead bars, or null
     const char* strDrums;
     const char* strBass;
     const char* strArp;        // or null
@@ -379,14 +383,10 @@ typedef struct {
 
 static inline void ScoTag(SCO_WRITER* w, int bar, const SCO_TAG* t)
 {
-    for (int b = 0; b < 2; b++) {
-        SCO_CHORD c = ScoChord(t->strChords[b]);
-        ScoPad(w, bar + b, c, t->nPad);
-        ScoBass(w, bar + b, c, t->strBass, t->nBass);
-        ScoArp(w, bar + b, c, t->strArp, t->nArp);
-        ScoDrums(w, bar + b, b ? t->strLast : t->strDrums, 1.0);
-        ScoLead(w, bar + b, t->strMel[b], t->nLead);
-    }
+    const SCO_PHRASE p = {t->strChords, t->strMel, t->strDrums, t->strBass, t->strArp,
+                          t->nPad, t->nLead, t->nBass, t->nArp, 1.0};
+    ScoPhrase(w, bar, &p, 2);
+    ScoDrums(w, bar + 1, t->strLast, 1.0);  // replaces the phrase's drums in the closing bar
 }
 
 // The turnaround to the dominant and the bridge over it.
@@ -401,7 +401,7 @@ static inline void ScoCompose(SCO_SONG* song)
 {
     for (int ch = 0; ch < SCO_CHANNELS; ch++)
         for (int r = 0; r < SCO_ROWS; r++)
-            song->ev[ch][r] = SCO_EVENT{-1, 0, -1, 0, 0};
+            song->ev[ch][r] = SCO_NO_EVENT;
     SCO_WRITER wr;
     wr.pSong = song;
     for (int b = 0; b < SCO_BARS; b++)
