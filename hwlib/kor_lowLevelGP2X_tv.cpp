@@ -52,6 +52,33 @@ static void KOR_LowLevelAPI_SclOutput() { KOR_LowLevelAPI_PinFunction(TW_SCL_FIE
 static void KOR_LowLevelAPI_SclInput() { KOR_LowLevelAPI_PinFunction(TW_SCL_FIELD, 0); }
 static bool KOR_LowLevelAPI_SdaRead() { return (KOR_IoRead16(TW_PINS) & TW_SDA) != 0; }
 
+// A stop: the data line rises while the clock is high.
+static void KOR_LowLevelAPI_BusStop()
+{
+    KOR_LowLevelAPI_SclLow();
+    KOR_LowLevelAPI_SdaLow();
+    KOR_BusyDelay(1);
+    KOR_LowLevelAPI_SclHigh();
+    KOR_BusyDelay(1);
+    KOR_LowLevelAPI_SdaHigh();
+}
+
+// A start: the data line falls while the clock is high; the clock then goes low for the bits.
+static void KOR_LowLevelAPI_BusStart()
+{
+    KOR_BusyDelay(3);
+    KOR_LowLevelAPI_SdaLow();
+    KOR_BusyDelay(1);
+    KOR_LowLevelAPI_SclLow();
+}
+
+// Both pins back to inputs: the lines float high.
+static void KOR_LowLevelAPI_BusRelease()
+{
+    KOR_LowLevelAPI_SclInput();
+    KOR_LowLevelAPI_SdaInput();
+}
+
 // Every transaction starts with a stop (which also closes the previous one) and a start.
 static void KOR_LowLevelAPI_BusOpen()
 {
@@ -60,16 +87,8 @@ static void KOR_LowLevelAPI_BusOpen()
     KOR_LowLevelAPI_SclOutput();
     KOR_LowLevelAPI_SdaOutput();
     KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclLow();
-    KOR_LowLevelAPI_SdaLow();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclHigh();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SdaHigh();
-    KOR_BusyDelay(3);
-    KOR_LowLevelAPI_SdaLow();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclLow();
+    KOR_LowLevelAPI_BusStop();
+    KOR_LowLevelAPI_BusStart();
 }
 
 // Sends a byte, most significant bit first, and reads the acknowledge. The data pin is an input
@@ -101,14 +120,8 @@ static bool KOR_LowLevelAPI_BusSend(u8 ucByte, bool bOutput)
 // The end after a byte nobody acknowledged: both lines released, the clock last seen high.
 static int KOR_LowLevelAPI_BusAbort()
 {
-    KOR_LowLevelAPI_SclLow();
-    KOR_LowLevelAPI_SdaLow();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclHigh();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SdaHigh();
-    KOR_LowLevelAPI_SclInput();
-    KOR_LowLevelAPI_SdaInput();
+    KOR_LowLevelAPI_BusStop();
+    KOR_LowLevelAPI_BusRelease();
     return KOR_ERROR;
 }
 
@@ -121,14 +134,8 @@ int KOR_OutCX25874(u16 usRegister, u16 usValue)
     // The data pin stays an input from the last acknowledge on, so no stop shows on the bus
     // here: the next transaction's opening makes it.
     KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclLow();
-    KOR_LowLevelAPI_SdaLow();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclHigh();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SdaHigh();
-    KOR_LowLevelAPI_SclInput();
-    KOR_LowLevelAPI_SdaInput();
+    KOR_LowLevelAPI_BusStop();
+    KOR_LowLevelAPI_BusRelease();
     return KOR_OK;
 }
 
@@ -144,10 +151,7 @@ int KOR_InCX25874(u8 ucRegister, u8* pucValue)
     KOR_LowLevelAPI_SclHigh();
     KOR_BusyDelay(1);
     KOR_LowLevelAPI_SdaHigh();
-    KOR_BusyDelay(3);
-    KOR_LowLevelAPI_SdaLow();
-    KOR_BusyDelay(1);
-    KOR_LowLevelAPI_SclLow();
+    KOR_LowLevelAPI_BusStart();
     if (!KOR_LowLevelAPI_BusSend(TW_READ_ADDRESS, false))
         return KOR_LowLevelAPI_BusAbort();
     u8 v = 0;

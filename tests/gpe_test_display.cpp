@@ -2,7 +2,7 @@
 // the register writes of every display function, the refusal of numbers that would become wrong
 // register offsets, the words the writers leave in video memory, and the blitter's and rotator's
 // register programming carried out by the desktop's software blitter and compared with it.
-#include "gpe_util.h"
+#include "gpe_encoder_util.h"
 #include "main940t.h"
 #include "sim_blitter.h"
 #include "sim_twowire_tv.h"
@@ -15,18 +15,6 @@ namespace desktop {
 }
 
 namespace {
-
-enum : u32 { PORT_B_OUT = 0x1062, PORT_B_FUNC = 0x1022 };
-
-// The I/O writes other than the two-wire bus's pins.
-std::vector<RegWrite> DisplayWrites()
-{
-    std::vector<RegWrite> v;
-    for (const RegWrite& w : IoWrites())
-        if (w.ulOffset != PORT_B_OUT && w.ulOffset != PORT_B_FUNC)
-            v.push_back(w);
-    return v;
-}
 
 std::vector<RegWrite> BlitterWrites()
 {

@@ -1,14 +1,12 @@
 // gpe_test_tv.cpp -- the TV encoder on the simulated console: the two-wire bus transactions as
 // the stand-in encoder sees them, the encoder programming of every change of output class and of
 // the interlace switch with its waits on the simulated clock, and a missing or silent encoder.
-#include "gpe_util.h"
+#include "gpe_encoder_util.h"
 #include "kor_lowLevelGP2X_display.h"
 #include "sim_twowire_tv.h"
 #include <string>
 
 namespace {
-
-enum : u32 { PORT_B_OUT = 0x1062, PORT_B_FUNC = 0x1022 };
 
 // One encoder register access made of the logged transactions: a write is one transaction
 // (address, register, value), a read two (address and register; read address and value).
@@ -61,16 +59,6 @@ std::vector<Access> Plain(const std::vector<Timed>& v)
 
 // Milliseconds of the simulated clock in a number of tick-register reads (one tick a read).
 u32 TicksToMS(u32 ulTicks) { return ulTicks * 1000 / 1024; }
-
-// The I/O writes other than the bus's own pins.
-std::vector<RegWrite> DisplayWrites()
-{
-    std::vector<RegWrite> v;
-    for (const RegWrite& w : IoWrites())
-        if (w.ulOffset != PORT_B_OUT && w.ulOffset != PORT_B_FUNC)
-            v.push_back(w);
-    return v;
-}
 
 void ClearLogs()
 {
@@ -138,7 +126,7 @@ TEST_F(Tv, WriteIsOneTransactionOfAddressRegisterAndValueEachAcknowledged) {
         EXPECT_EQ(t[0].ulAckMask, 7u);
         EXPECT_EQ(KOR_SimTvRegisters()[c.ucReg], c.ucVal);
         // Both pins are left inputs: the lines float high until the next transaction.
-        EXPECT_EQ(KOR_SimPeek16(PORT_B_FUNC) & 0xF, 0);
+        EXPECT_EQ(KOR_SimPeek16(GPE_PORT_B_FUNC) & 0xF, 0);
     }
 }
 
@@ -171,8 +159,8 @@ TEST_F(Tv, ReadIsARegisterWriteThenARepeatedStartAndOneByteLeftUnacknowledged) {
         EXPECT_EQ(t[1].ucBytes[1], ucValue);
         EXPECT_EQ(t[1].ulAckMask, 1u) << "the program does not acknowledge the byte it read";
         // Both pins stay outputs, both low.
-        EXPECT_EQ(KOR_SimPeek16(PORT_B_FUNC) & 0xF, 0x5);
-        EXPECT_EQ(KOR_SimPeek16(PORT_B_OUT) & 0x3, 0);
+        EXPECT_EQ(KOR_SimPeek16(GPE_PORT_B_FUNC) & 0xF, 0x5);
+        EXPECT_EQ(KOR_SimPeek16(GPE_PORT_B_OUT) & 0x3, 0);
     }
 }
 
@@ -191,7 +179,7 @@ TEST_F(Tv, AMissingAcknowledgeEndsTheTransactionWithAnErrorAndReleasesTheLines) 
             EXPECT_EQ(KOR_OutCX25874(0x30, 0x12), KOR_ERROR) << strCase;
             EXPECT_EQ(KOR_SimTvRegisters()[0x30], 0x99) << strCase;
         }
-        EXPECT_EQ(KOR_SimPeek16(PORT_B_FUNC) & 0xF, 0) << strCase;
+        EXPECT_EQ(KOR_SimPeek16(GPE_PORT_B_FUNC) & 0xF, 0) << strCase;
         // The bus comes back with the encoder.
         KOR_SimTvAckBudget(~0u);
         EXPECT_EQ(KOR_OutCX25874(0x31, 0x56), KOR_OK) << strCase;
@@ -212,7 +200,7 @@ TEST_F(Tv, LcdToTvResetsTheEncoderWakesItAndWritesTheTableWithItsWaits) {
         Start();
         PresetEncoder();
         // Bits 2 and 3 high, as a return to the LCD leaves them.
-        KOR_SimRegWrite16(PORT_B_OUT, 0x000C);
+        KOR_SimRegWrite16(GPE_PORT_B_OUT, 0x000C);
         ClearLogs();
         ASSERT_EQ(KOR_SetDisplayMode(c.ulMode, 16), KOR_OK);
 
