@@ -18,7 +18,7 @@ static inline u32 KOR_LowLevelAPI_ModeClass(u32 ulMode)
 }
 
 // The encoder's part of a change of output class, from the class of one mode to that of another:
-// reset lines, the encoder's sleep bit and its TV table.
+// its control lines on GPIO port B and, towards TV output, its TV table.
 void KOR_LowLevelAPI_TvChangeClass(u32 ulFromMode, u32 ulToMode);
 // The encoder's output settings that every TV mode gets.
 void KOR_LowLevelAPI_TvOutputSettings();

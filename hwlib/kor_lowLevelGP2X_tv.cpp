@@ -210,8 +210,8 @@ enum : u32 {
     REG_TV_TIMING0 = 0x2820,
     REG_TV_TIMING1 = 0x2822,
     REG_TV_TIMING2 = 0x2826,
-    PORT_B_RESET_BITS_SLEEP = 0x4,   // port B output 2
-    PORT_B_RESET_BITS_RESET = 0x8,   // port B output 3
+    PORT_B_ENCODER_LINE2 = 0x4,   // port B outputs 2 and 3: the encoder's control lines
+    PORT_B_ENCODER_LINE3 = 0x8,
     DISPLAY_576_LINES = 0x1000,
 };
 
@@ -219,7 +219,7 @@ enum : u8 {
     ENC_CAPTION_STATUS = 0x02,   // bit 3: the previous pair is not yet taken
     ENC_FIELD_STATUS = 0x06,     // low four bits count through the field; bit 1 the field
     ENC_CAPTION_BUSY = 0x08,
-    ENC_POWER = 0xBA,
+    ENC_CLASS_CHANGE = 0xBA,   // written 0x80 at every change between LCD and TV
     ENC_OUTPUT_CONTROL = 0x6C,
     ENC_SCAN_MODE = 0x90,
     ENC_CAPTION_BYTE1 = 0xC0,
@@ -259,19 +259,19 @@ void KOR_LowLevelAPI_TvChangeClass(u32 ulFromMode, u32 ulToMode)
     u32 ulTo = KOR_LowLevelAPI_ModeClass(ulToMode);
     if (ulTo == KOR_CLASS_LCD) {
         if (ulFrom != KOR_CLASS_LCD) {
-            KOR_OutCX25874(ENC_POWER, 0x80);
+            KOR_OutCX25874(ENC_CLASS_CHANGE, 0x80);
             KOR_LowLevelAPI_WaitMS(10);
-            KOR_IoSetBits16(TW_OUT, PORT_B_RESET_BITS_SLEEP);
+            KOR_IoSetBits16(TW_OUT, PORT_B_ENCODER_LINE2);
         }
         return;
     }
     if (ulFrom == KOR_CLASS_LCD) {
-        KOR_IoClearBits16(TW_OUT, PORT_B_RESET_BITS_SLEEP);
-        KOR_IoClearBits16(TW_OUT, PORT_B_RESET_BITS_RESET);
+        KOR_IoClearBits16(TW_OUT, PORT_B_ENCODER_LINE2);
+        KOR_IoClearBits16(TW_OUT, PORT_B_ENCODER_LINE3);
         KOR_LowLevelAPI_WaitMS(1);
-        KOR_IoSetBits16(TW_OUT, PORT_B_RESET_BITS_RESET);
+        KOR_IoSetBits16(TW_OUT, PORT_B_ENCODER_LINE3);
         KOR_LowLevelAPI_WaitMS(1);
-        KOR_OutCX25874(ENC_POWER, 0x80);
+        KOR_OutCX25874(ENC_CLASS_CHANGE, 0x80);
         KOR_LowLevelAPI_WaitMS(10);
     }
     KOR_LowLevelAPI_TvTable(ulTo);
