@@ -452,11 +452,13 @@ TEST(ArmImage, EveryVectorRestartsTheResetRoutine) {
         ASSERT_EQ(ulInsn & 0xFFFFF000u, 0xE59FF000u) << "vector " << v;
         EXPECT_EQ(v * 4 + 8 + (ulInsn & 0xFFF), 0x34u) << "vector " << v;
     }
-    // The reset routine that word points at starts with the stack pointer's load.
+    // The reset routine right after the vectors starts with the stack pointer's load.
     u32 ulReset = pWords[0x34 / 4];
-    ASSERT_LT(ulReset, g_nARM940_IMAGE_SIZE);
-    EXPECT_EQ(pWords[ulReset / 4] & 0xFFFFF000u, 0xE51FD000u) << "ldr sp, [pc, #-imm]";
+    EXPECT_EQ(ulReset, 0x20u);
+    EXPECT_EQ(pWords[ulReset / 4] & 0xFF7FF000u, 0xE51FD000u) << "ldr sp, [pc, #+-imm]";
     EXPECT_EQ(pWords[0x38 / 4], ARM940_STACK_TOP);
+    EXPECT_EQ(pWords[0x44 / 4], 0x00100019u) << "protection region 1";
+    EXPECT_EQ(g_nARM940_IMAGE_SIZE, 3148u);
 }
 
 TEST(ArmImage, DataCacheIsCleanedAndWriteBufferDrainedBeforeTheDoneFlag) {

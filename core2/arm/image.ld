@@ -19,6 +19,11 @@ SECTIONS
         *(.text .text.*)
         *(.rodata .rodata.*)
         . = ALIGN(4);
+        /* The image has the console's fixed length of 3,148 bytes: the code must fit in it and the
+           rest is zero. */
+        ASSERT(. <= 3148, "the second-core image is longer than its 3,148 bytes");
+        FILL(0);
+        . = 3148;
     } > IMAGE
 
     .data : { *(.data .data.* .bss .bss.* COMMON) } > IMAGE

@@ -13,12 +13,9 @@ _start:
     .rept 8
     ldr     pc, s_ulResetAddr
     .endr
-    .word   0, 0, 0, 0, 0                 @ keeps the words below at 0x34 and after
-s_ulResetAddr:
-    .word   KOR_Arm940Reset               @ 0x34
-s_ulStackTop:
-    .word   0x000FFFFC                    @ 0x38: the stack grows down from below the shared block
 
+    @ 0x20: the reset routine starts right after the vectors and steps over its own words at
+    @ 0x34..0x44, which sit at fixed places so that a loader or a debugger can read them.
     .global KOR_Arm940Reset
 KOR_Arm940Reset:
     ldr     sp, s_ulStackTop
@@ -29,7 +26,16 @@ KOR_Arm940Reset:
     mov     r0, #0x3F
     mcr     p15, 0, r0, c6, c0, 0
     mcr     p15, 0, r0, c6, c0, 1
-    ldr     r0, =0x00100019
+    b       s_SetupRegion1
+s_ulResetAddr:
+    .word   KOR_Arm940Reset               @ 0x34: 0x20
+s_ulStackTop:
+    .word   0x000FFFFC                    @ 0x38: the stack grows down from below the shared block
+    .word   0, 0                          @ 0x3C, 0x40: reserved
+s_ulRegion1:
+    .word   0x00100019                    @ 0x44: protection region 1
+s_SetupRegion1:
+    ldr     r0, s_ulRegion1
     mcr     p15, 0, r0, c6, c1, 0
     mcr     p15, 0, r0, c6, c1, 1
 
