@@ -3,6 +3,7 @@
 // buttons, the shoulder buttons, SELECT, START, the volume rocker and the exit switch, each where
 // the window's pictured buttons take the mouse. Shapes are signed distances, shaded by their
 // normals and anti-aliased by 4x4 supersampling.
+#include "gen_pixelfont.h"
 #include "gen_util.h"
 #include <cmath>
 #include <cstring>
@@ -82,30 +83,25 @@ static bool Key(const Box& b, GEN_RGB top, GEN_RGB bottom, double w, double amou
 // ---------------------------------------------------------------------------------------------
 // A small 5x7 capital font for the labels
 
-struct Glyph {
-    char c;
-    unsigned char rows[7];
+static const PIXEL_GLYPH s_Font[] = {
+    {'A', ".###./#...#/#...#/#####/#...#/#...#/#...#"},
+    {'B', "####./#...#/#...#/####./#...#/#...#/####."},
+    {'C', ".###./#...#/#..../#..../#..../#...#/.###."},
+    {'E', "#####/#..../#..../####./#..../#..../#####"},
+    {'K', "#...#/#..#./#.#../##.../#.#../#..#./#...#"},
+    {'L', "#..../#..../#..../#..../#..../#..../#####"},
+    {'N', "#...#/##..#/#.#.#/#..##/#...#/#...#/#...#"},
+    {'O', ".###./#...#/#...#/#...#/#...#/#...#/.###."},
+    {'R', "####./#...#/#...#/####./#.#../#..#./#...#"},
+    {'S', ".####/#..../#..../.###./....#/....#/####."},
+    {'T', "#####/..#../..#../..#../..#../..#../..#.."},
+    {'U', "#...#/#...#/#...#/#...#/#...#/#...#/.###."},
+    {'V', "#...#/#...#/#...#/#...#/#...#/.#.#./..#.."},
+    {'X', "#...#/#...#/.#.#./..#../.#.#./#...#/#...#"},
+    {'Y', "#...#/#...#/.#.#./..#../..#../..#../..#.."},
+    {'-', "...../...../...../#####/...../...../....."},
+    {'+', "...../..#../..#../#####/..#../..#../....."},
 };
-
-static const Glyph s_Font[] = {
-    {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
-    {'C', {14, 17, 16, 16, 16, 17, 14}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
-    {'K', {17, 18, 20, 24, 20, 18, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
-    {'N', {17, 25, 21, 19, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
-    {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},
-    {'T', {31, 4, 4, 4, 4, 4, 4}},       {'U', {17, 17, 17, 17, 17, 17, 14}},
-    {'V', {17, 17, 17, 17, 17, 10, 4}},  {'X', {17, 17, 10, 4, 10, 17, 17}},
-    {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'-', {0, 0, 0, 31, 0, 0, 0}},
-    {'+', {0, 4, 4, 31, 4, 4, 0}},
-};
-
-static const Glyph* FindGlyph(char c)
-{
-    for (const Glyph& g : s_Font)
-        if (g.c == c)
-            return &g;
-    return nullptr;
-}
 
 // True when the sample lies on a stroke of the text centred at (cx, cy), dots of `scale` pixels.
 static bool OnText(const char* s, double cx, double cy, double scale, double px, double py)
@@ -118,9 +114,7 @@ static bool OnText(const char* s, double cx, double cy, double scale, double px,
     int ci = (int)(lx / 6), col = (int)lx % 6, row = (int)ly;
     if (ci >= n || col >= 5)
         return false;
-    const Glyph* g = FindGlyph(s[ci]);
-    GEN_CHECK(g, "no glyph for '%c'", s[ci]);
-    return (g->rows[row] >> (4 - col)) & 1;
+    return GenPixelInk(GenPixelGlyph(s_Font, s[ci]), row, col);
 }
 
 // ---------------------------------------------------------------------------------------------
