@@ -17,7 +17,7 @@ extern u8 g_ucCCColor;
 namespace {
 
 // The state lives from program start and nothing resets it: each test starts from it afresh.
-class Captions : public GpeLib {
+class ConsoleCaptions : public GpeLib {
 protected:
     void SetUp() override
     {
@@ -61,7 +61,7 @@ std::vector<u16> Sent()
 
 typedef std::vector<u16> Codes;
 
-TEST_F(Captions, TextQueuesItsCharacterCodesInPairs) {
+TEST_F(ConsoleCaptions, TextQueuesItsCharacterCodesInPairs) {
     struct Case { u32 ulChannel; const char* strText; Codes want; u32 bHalf; };
     const Case cases[] = {
         {1, "AB", {0xC1C2}, 0},
@@ -94,7 +94,7 @@ TEST_F(Captions, TextQueuesItsCharacterCodesInPairs) {
     }
 }
 
-TEST_F(Captions, AHalfPairIsCompletedAndSentByTheNextOutput) {
+TEST_F(ConsoleCaptions, AHalfPairIsCompletedAndSentByTheNextOutput) {
     ASSERT_EQ(KOR_CC_printf("A"), KOR_OK);
     EXPECT_EQ(g_usCCQueue[0], 0xC100);
     EXPECT_EQ(g_ulCCWriteIndex, 0u) << "a half pair is not counted between the indexes";
@@ -105,7 +105,7 @@ TEST_F(Captions, AHalfPairIsCompletedAndSentByTheNextOutput) {
     EXPECT_EQ(g_ulCCWriteIndex, 1u);
 }
 
-TEST_F(Captions, OutputSendsOnePairACallAfterTheEncoderTookThePreviousOne) {
+TEST_F(ConsoleCaptions, OutputSendsOnePairACallAfterTheEncoderTookThePreviousOne) {
     ASSERT_EQ(KOR_CC_printf("ABCDEF"), KOR_OK);
     ASSERT_EQ(KOR_CC_OutputToTV(), KOR_OK);
     EXPECT_EQ(Sent(), Codes{0xC1C2});
@@ -126,7 +126,7 @@ TEST_F(Captions, OutputSendsOnePairACallAfterTheEncoderTookThePreviousOne) {
     EXPECT_EQ(n, 0u);
 }
 
-TEST_F(Captions, AnEncoderThatDoesNotTakeThePairKeepsItQueued) {
+TEST_F(ConsoleCaptions, AnEncoderThatDoesNotTakeThePairKeepsItQueued) {
     ASSERT_EQ(KOR_CC_printf("AB"), KOR_OK);
     KOR_SimTvFreezeStatus(true);
     u32 t0 = KOR_SimReadCount(0x0C08);
@@ -144,7 +144,7 @@ TEST_F(Captions, AnEncoderThatDoesNotTakeThePairKeepsItQueued) {
     EXPECT_TRUE(Queued().empty());
 }
 
-TEST_F(Captions, WriteCloseCaptionWaitsForTheEncoderThenWritesBothBytes) {
+TEST_F(ConsoleCaptions, WriteCloseCaptionWaitsForTheEncoderThenWritesBothBytes) {
     ASSERT_EQ(KOR_WriteCloseCaption(0x1234), KOR_OK);
     ASSERT_EQ(KOR_WriteCloseCaption(0x94AD), KOR_OK);
     EXPECT_EQ(Sent(), (Codes{0x1234, 0x94AD}));
@@ -153,7 +153,7 @@ TEST_F(Captions, WriteCloseCaptionWaitsForTheEncoderThenWritesBothBytes) {
     EXPECT_EQ(Sent(), (Codes{0x1234, 0x94AD})) << "the pair still waiting is not written over";
 }
 
-TEST_F(Captions, CommandsQueueTheChannelPrefixAndTheCommandCode) {
+TEST_F(ConsoleCaptions, CommandsQueueTheChannelPrefixAndTheCommandCode) {
     struct Case { u32 ulChannel; u16 usCommand; u16 usWant; };
     for (Case c : {Case{3, 0, 0x1520}, Case{1, 0, 0x9420}, Case{2, 9, 0x1C2F}, Case{4, 4, 0x9DA7}, Case{1, 7, 0x942C}}) {
         SetUp();
@@ -168,7 +168,7 @@ TEST_F(Captions, CommandsQueueTheChannelPrefixAndTheCommandCode) {
     EXPECT_EQ(Queued(), (Codes{0xC180, 0x9425}));
 }
 
-TEST_F(Captions, ChannelsAndCommandsOutsideTheirTablesAreRefused) {
+TEST_F(ConsoleCaptions, ChannelsAndCommandsOutsideTheirTablesAreRefused) {
     ASSERT_EQ(KOR_CC_SetChannel(2), KOR_OK);
     for (u32 ulChannel : {0u, 5u, 0xFFFFFFFFu})
         EXPECT_EQ(KOR_CC_SetChannel(ulChannel), KOR_ERR_PARAM) << ulChannel;
@@ -180,7 +180,7 @@ TEST_F(Captions, ChannelsAndCommandsOutsideTheirTablesAreRefused) {
     EXPECT_EQ(Queued(), Codes{0x1C20}) << "still on channel 2";
 }
 
-TEST_F(Captions, ColoursQueueOnlyWhatChanges) {
+TEST_F(ConsoleCaptions, ColoursQueueOnlyWhatChanges) {
     struct Step { u8 ucStyle, ucColor; Codes want; };
     struct Case { u32 ulChannel; std::vector<Step> steps; };
     const Case cases[] = {
@@ -234,7 +234,7 @@ void Fill(u32 n)
     }
 }
 
-TEST_F(Captions, TextThatDoesNotFitTheFreeEntriesIsRefusedWhole) {
+TEST_F(ConsoleCaptions, TextThatDoesNotFitTheFreeEntriesIsRefusedWhole) {
     // 255 entries at most: one entry always stays free, so that a full ring never reads empty.
     struct Case { u32 nRead, nUsed, nLength; int nWant; };
     const Case cases[] = {
@@ -257,7 +257,7 @@ TEST_F(Captions, TextThatDoesNotFitTheFreeEntriesIsRefusedWhole) {
     }
 }
 
-TEST_F(Captions, AHalfPairAndTwoByteCodesCannotRunTheWriteIndexOntoTheReadIndex) {
+TEST_F(ConsoleCaptions, AHalfPairAndTwoByteCodesCannotRunTheWriteIndexOntoTheReadIndex) {
     Fill(155);
     KOR_CC_printf("A");   // a half pair waits: 100 two-byte codes would need 101 of the 100 entries
     std::string strText(100, '\n');
@@ -270,7 +270,7 @@ TEST_F(Captions, AHalfPairAndTwoByteCodesCannotRunTheWriteIndexOntoTheReadIndex)
     EXPECT_EQ(Queued()[155], 0xC180);
 }
 
-TEST_F(Captions, AFullQueueRefusesEveryCodeAndLosesNothing) {
+TEST_F(ConsoleCaptions, AFullQueueRefusesEveryCodeAndLosesNothing) {
     Fill(255);
     EXPECT_EQ(KOR_CC_SetCommand(0), KOR_CC_BUFFER_FULL);
     EXPECT_EQ(KOR_CC_SetColor(0x01, 0x02), KOR_CC_BUFFER_FULL);

@@ -27,7 +27,7 @@ std::vector<RegWrite> BlitterWrites()
     return v;
 }
 
-class Display : public GpeLib {
+class ConsoleDisplay : public GpeLib {
 protected:
     void TearDown() override
     {
@@ -58,7 +58,7 @@ struct ModeCase {
     std::vector<RegWrite> want;
 };
 
-TEST_F(Display, ModeChangeWritesEachClassWithTheDisplayOffFirstAndOnLast) {
+TEST_F(ConsoleDisplay, ModeChangeWritesEachClassWithTheDisplayOffFirstAndOnLast) {
     const std::vector<RegWrite> tail = {
         {0x2826, 0x0270}, {0x2846, 0}, {0x280A, 0xFFFF}, {0x280C, 0xFFFF}, {0x280E, 0xFFFF},
     };
@@ -112,7 +112,7 @@ TEST_F(Display, ModeChangeWritesEachClassWithTheDisplayOffFirstAndOnLast) {
     }
 }
 
-TEST_F(Display, ModeChangeSelectsTheUnitsOwnLcdLinesAndPins) {
+TEST_F(ConsoleDisplay, ModeChangeSelectsTheUnitsOwnLcdLinesAndPins) {
     struct Case { u32 ulModel; u16 us2804, us2806, us2808, us1076, us106A; };
     for (Case c : {Case{HWMODEL_NO_TOUCH, 1, 0xFFFF, 0x00FF, 0, 0}, Case{HWMODEL_TOUCH, 1, 0xFFFF, 0x00FF, 0x0800, 0x0008},
                    Case{HWMODEL_TOUCH_B, 4, 0, 0, 0, 0}}) {
@@ -128,7 +128,7 @@ TEST_F(Display, ModeChangeSelectsTheUnitsOwnLcdLinesAndPins) {
     }
 }
 
-TEST_F(Display, ModeChangeGivesThePictureSizeScalesAndPitchOfEveryExample) {
+TEST_F(ConsoleDisplay, ModeChangeGivesThePictureSizeScalesAndPitchOfEveryExample) {
     struct Case { u32 ulMode, ulDepth; int w, h; u16 us2906, us2908, us290C, us183A, us28DA; };
     const Case cases[] = {
         {0, 16, 320, 240, 1024, 640, 640, 0x0E13, 0x05AA},
@@ -160,7 +160,7 @@ TEST_F(Display, ModeChangeGivesThePictureSizeScalesAndPitchOfEveryExample) {
     }
 }
 
-TEST_F(Display, ModeChangeRefusesADepthOrModeItHasNotBeforeTouchingAnything) {
+TEST_F(ConsoleDisplay, ModeChangeRefusesADepthOrModeItHasNotBeforeTouchingAnything) {
     SetMode(12);
     struct Case { u32 ulMode, ulDepth; };
     for (Case c : {Case{0, 15}, Case{0, 0}, Case{0, 32}, Case{26, 1}, Case{33, 16}, Case{0xFFFFFFFF, 16}, Case{33, 15}}) {
@@ -180,7 +180,7 @@ TEST_F(Display, ModeChangeRefusesADepthOrModeItHasNotBeforeTouchingAnything) {
 // ---------------------------------------------------------------------------------------------
 // RGB layer
 
-TEST_F(Display, StartAddressPairsStartTheOddFieldALineOnInTallPictures) {
+TEST_F(ConsoleDisplay, StartAddressPairsStartTheOddFieldALineOnInTallPictures) {
     struct Case { u32 ulMode, ulDepth, ulOffset, ulOdd, ulEven; };
     const Case cases[] = {
         {6, 16, 0x220000, 0x03A205A0, 0x03A20000},
@@ -202,7 +202,7 @@ TEST_F(Display, StartAddressPairsStartTheOddFieldALineOnInTallPictures) {
     }
 }
 
-TEST_F(Display, RegionOperationSetsItsBitsNibbleAndRectangle) {
+TEST_F(ConsoleDisplay, RegionOperationSetsItsBitsNibbleAndRectangle) {
     struct Case { u32 ulRegion; u32 bEnable, bShow; u16 usMode, usAlpha; std::vector<RegWrite> want; };
     const Case cases[] = {
         {1, 1, 1, 1, 15, {{0x2880, 0x0004}, {0x28DA, 0xFFFF}, {0x28DC, 0xFFFC}, {0x28DC, 0xFFFD},
@@ -227,7 +227,7 @@ TEST_F(Display, RegionOperationSetsItsBitsNibbleAndRectangle) {
     }
 }
 
-TEST_F(Display, RegionsPalettesAndSpuColoursOutsideTheirRangesAreRefusedUnwritten) {
+TEST_F(ConsoleDisplay, RegionsPalettesAndSpuColoursOutsideTheirRangesAreRefusedUnwritten) {
     const u32 ulColors[2] = {0x123456, 0x654321};
     for (u32 r : {0u, 6u, 0x80000001u})
         EXPECT_EQ(KOR_SetRGBRegionOperation(r, 1, 1, 0, 0, 0, 0, 0, 0), KOR_ERR_PARAM) << r;
@@ -245,7 +245,7 @@ TEST_F(Display, RegionsPalettesAndSpuColoursOutsideTheirRangesAreRefusedUnwritte
     EXPECT_EQ(KOR_SetSPUColor(15, 0x11223344), KOR_OK);
 }
 
-TEST_F(Display, TablesAreWrittenAsAnIndexThenTwoHalvesAnEntry) {
+TEST_F(ConsoleDisplay, TablesAreWrittenAsAnIndexThenTwoHalvesAnEntry) {
     const u32 ulColors[2] = {0x00112233, 0xF0C08040};
     ASSERT_EQ(KOR_SetPalette(3, ulColors, 2), KOR_OK);
     ASSERT_EQ(KOR_SetGamma(0, ulColors, 1), KOR_OK);
@@ -259,7 +259,7 @@ TEST_F(Display, TablesAreWrittenAsAnIndexThenTwoHalvesAnEntry) {
                               {0x2902, 0xCDEF}, {0x2904, 0x00AB}}));
 }
 
-TEST_F(Display, GammaEnableClearsTheBypassBit) {
+TEST_F(ConsoleDisplay, GammaEnableClearsTheBypassBit) {
     KOR_SimPoke16(0x2880, 0x0040);
     KOR_EnableGamma(0);
     EXPECT_EQ(KOR_SimPeek16(0x2880), 0x1040);
@@ -270,7 +270,7 @@ TEST_F(Display, GammaEnableClearsTheBypassBit) {
 // ---------------------------------------------------------------------------------------------
 // Cursor
 
-TEST_F(Display, CursorParamsWriteSizeAlphasColoursAndBothRowAddresses) {
+TEST_F(ConsoleDisplay, CursorParamsWriteSizeAlphasColoursAndBothRowAddresses) {
     struct Case { u16 usSize; u32 ulOddRows; };
     for (Case c : {Case{32, 0x03FF4900}, Case{64, 0x03FF4C00}}) {
         KOR_SimPoke16(0x2880, 0x1040);
@@ -294,7 +294,7 @@ TEST_F(Display, CursorParamsWriteSizeAlphasColoursAndBothRowAddresses) {
 // ---------------------------------------------------------------------------------------------
 // YUV planes
 
-TEST_F(Display, YuvPlaneOnTheLcdGivesBothFieldsTheSameAddresses) {
+TEST_F(ConsoleDisplay, YuvPlaneOnTheLcdGivesBothFieldsTheSameAddresses) {
     KOR_SimPoke16(0x2882, 0xFFFF);
     KOR_SimPoke16(0x2880, 0);
     ASSERT_EQ(KOR_SetYUVVideoPlane(1, 1, 10, 20, 200, 150, 100, 160, 0x100000, 1, 0, 0x200000, 0, 1), KOR_OK);
@@ -306,7 +306,7 @@ TEST_F(Display, YuvPlaneOnTheLcdGivesBothFieldsTheSameAddresses) {
                               {0x2882, 0xFFF9}, {0x2882, 0xFFF9}, {0x2880, 0x0001}}));
 }
 
-TEST_F(Display, YuvPlaneOnTvDoublesTheWidthAndStartsOneFieldALineOn) {
+TEST_F(ConsoleDisplay, YuvPlaneOnTvDoublesTheWidthAndStartsOneFieldALineOn) {
     SetMode(12);
     KOR_SimPoke16(0x2882, 0x0210);
     KOR_SimPoke16(0x2880, 0);
@@ -323,7 +323,7 @@ TEST_F(Display, YuvPlaneOnTvDoublesTheWidthAndStartsOneFieldALineOn) {
     EXPECT_EQ(IoWrites(), (std::vector<RegWrite>{{0x2880, 0x0000}})) << "switched off, the rest kept";
 }
 
-TEST_F(Display, YuvScalerMultipliesTheVerticalStepByTheWidthRegister) {
+TEST_F(ConsoleDisplay, YuvScalerMultipliesTheVerticalStepByTheWidthRegister) {
     SetMode(6);
     ASSERT_EQ(KOR_SetYUVVideoPlane(1, 1, 0, 0, 719, 240, 120, 720, 0, 0, 0, 0x100000, 0, 0), KOR_OK);
     KOR_SimClearWrites();
@@ -340,7 +340,7 @@ TEST_F(Display, YuvScalerMultipliesTheVerticalStepByTheWidthRegister) {
                               {0x28B2, 300}, {0x28B8, 50}, {0x28BA, 0}}));
 }
 
-TEST_F(Display, YuvPriorityBrightnessContrastAndChroma) {
+TEST_F(ConsoleDisplay, YuvPriorityBrightnessContrastAndChroma) {
     KOR_SimPoke16(0x2884, 0x0000);
     KOR_SetYUVVideoPlanePriority(0);
     EXPECT_EQ(KOR_SimPeek16(0x2884), 0x0400);
@@ -369,7 +369,7 @@ TEST_F(Display, YuvPriorityBrightnessContrastAndChroma) {
 // ---------------------------------------------------------------------------------------------
 // OSD and SPU
 
-TEST_F(Display, OsdPlaneTakesThePhysicalAddressesOfBothHeaders) {
+TEST_F(ConsoleDisplay, OsdPlaneTakesThePhysicalAddressesOfBothHeaders) {
     KOR_SimPoke16(0x2880, 0x1040);
     ASSERT_EQ(KOR_SetOSDPlane(1, 0x1000, 0x2000), KOR_OK);
     ASSERT_EQ(KOR_SetOSDPlane(0, 0x5000, 0x6000), KOR_OK);
@@ -389,7 +389,7 @@ u32 LoadBE(u32 ulOffset)
     return (u32)p[0] << 24 | (u32)p[1] << 16 | (u32)p[2] << 8 | (u32)p[3];
 }
 
-TEST_F(Display, OsdHeaderLinksByPhysicalAddressAndEndsBeyondVideoMemory) {
+TEST_F(ConsoleDisplay, OsdHeaderLinksByPhysicalAddressAndEndsBeyondVideoMemory) {
     struct Case { u32 ulNext, ulLink; bool bLast; };
     for (Case c : {Case{0x1000, 0x03801000, false}, Case{0x800000, 0x04000000, false},
                    Case{0x800001, 0x800001, true}, Case{0xFFFFFFFF, 0xFFFFFFFF, true}}) {
@@ -402,7 +402,7 @@ TEST_F(Display, OsdHeaderLinksByPhysicalAddressAndEndsBeyondVideoMemory) {
     EXPECT_EQ(KOR_WriteOSDHeader(0x7FFFF8, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0), KOR_ERR_PARAM) << "past the end";
 }
 
-TEST_F(Display, SpuColourAndPlaneRegisters) {
+TEST_F(ConsoleDisplay, SpuColourAndPlaneRegisters) {
     ASSERT_EQ(KOR_SetSPUColor(3, 0xC0004080), KOR_OK);
     EXPECT_EQ(IoWrites(), (std::vector<RegWrite>{{0x298C, 0xC040}, {0x298E, 0x0080}}));
     struct Case { u32 bOnTop, bHighlight; u16 usControl; u32 ulEnable; };
@@ -421,7 +421,7 @@ TEST_F(Display, SpuColourAndPlaneRegisters) {
     EXPECT_EQ(IoWrites(), (std::vector<RegWrite>{{0x2974, 0}, {0x2880, 0x1040}}));
 }
 
-TEST_F(Display, SpuBaseCommandHoldsPhysicalAddressesAndTheModesWidth) {
+TEST_F(ConsoleDisplay, SpuBaseCommandHoldsPhysicalAddressesAndTheModesWidth) {
     struct Case { u32 ulMode; u32 w0, w2; };
     for (Case c : {Case{0, 0x281, 319}, Case{12, 0x5A1, 719}}) {
         SetMode(c.ulMode);
@@ -460,7 +460,7 @@ struct BlitCase {
     u16 usTransparent, usColor0, usColor1;
 };
 
-TEST_F(Display, BlitterControlWordsThenTheStartBit) {
+TEST_F(ConsoleDisplay, BlitterControlWordsThenTheStartBit) {
     struct Case { BlitCase b; u32 ulDstControl, ulDstStride, ulSrcControl, ulSrcStride, ulOperation; };
     const Case cases[] = {
         // The presentation's clears: neither operand is read.
@@ -496,7 +496,7 @@ TEST_F(Display, BlitterControlWordsThenTheStartBit) {
     }
 }
 
-TEST_F(Display, RotatorWordsNameTheFirstPixelReadThenTheStartBit) {
+TEST_F(ConsoleDisplay, RotatorWordsNameTheFirstPixelReadThenTheStartBit) {
     struct Case { u32 ulMode; u32 ulControl, ulStrideBytes, ulFirst; };
     // A 3x2 source at 0x1000 with a stride of 3 pixels into 0x2000 with a stride of 2.
     for (Case c : {Case{0, 0x00, 3, 0x1000}, Case{5, 0x0A, 6, 0x1006}, Case{6, 0x12, 6, 0x100A},
@@ -525,7 +525,7 @@ void FillVideo()
     }
 }
 
-TEST_F(Display, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
+TEST_F(ConsoleDisplay, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
     std::vector<BlitCase> cases = {
         {"clear", 0x220000, 360, 360, 288, 0, 360, 0, 0, 0, 0},
         {"8-bit at odd offsets", 0x100001, 50, 33, 10, 0x200003, 70, 0x10C, 0, 0, 0},
@@ -569,7 +569,7 @@ TEST_F(Display, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
     }
 }
 
-TEST_F(Display, BlitterAndRotatorGiveTheWorkedResults) {
+TEST_F(ConsoleDisplay, BlitterAndRotatorGiveTheWorkedResults) {
     KOR_SimBlitterSoftware(desktop::KOR_HwBitBlt, desktop::KOR_HwBitBltRotate);
     u8* v = KOR_SimVideo();
     // A 1-bit source byte 0xA5 into 8-bit pixels with colour1 = 7 and colour0 = 2.

@@ -66,7 +66,7 @@ void ClearLogs()
     KOR_SimTvClearLog();
 }
 
-class Tv : public GpeLib {
+class ConsoleTv : public GpeLib {
 protected:
     void SetUp() override
     {
@@ -111,7 +111,7 @@ void PresetEncoder()
 // ---------------------------------------------------------------------------------------------
 // The bus
 
-TEST_F(Tv, WriteIsOneTransactionOfAddressRegisterAndValueEachAcknowledged) {
+TEST_F(ConsoleTv, WriteIsOneTransactionOfAddressRegisterAndValueEachAcknowledged) {
     struct Case { u16 usRegister, usValue; u8 ucReg, ucVal; };
     for (Case c : {Case{0x5E, 0x1234, 0x5E, 0x34}, Case{0x1FF, 0x00, 0xFF, 0x00}, Case{0x00, 0xFF, 0x00, 0xFF}}) {
         KOR_SimTvClearLog();
@@ -130,7 +130,7 @@ TEST_F(Tv, WriteIsOneTransactionOfAddressRegisterAndValueEachAcknowledged) {
     }
 }
 
-TEST_F(Tv, TheNextTransactionsOpeningStopsTheWrite) {
+TEST_F(ConsoleTv, TheNextTransactionsOpeningStopsTheWrite) {
     KOR_OutCX25874(0x10, 1);
     KOR_OutCX25874(0x11, 2);
     u32 n;
@@ -140,7 +140,7 @@ TEST_F(Tv, TheNextTransactionsOpeningStopsTheWrite) {
     EXPECT_FALSE(t[1].bStopped);
 }
 
-TEST_F(Tv, ReadIsARegisterWriteThenARepeatedStartAndOneByteLeftUnacknowledged) {
+TEST_F(ConsoleTv, ReadIsARegisterWriteThenARepeatedStartAndOneByteLeftUnacknowledged) {
     for (u8 ucValue : {0x00, 0xFF, 0xA5, 0x5A, 0x80, 0x01}) {
         KOR_SimTvClearLog();
         KOR_SimTvRegisters()[0x44] = ucValue;
@@ -164,7 +164,7 @@ TEST_F(Tv, ReadIsARegisterWriteThenARepeatedStartAndOneByteLeftUnacknowledged) {
     }
 }
 
-TEST_F(Tv, AMissingAcknowledgeEndsTheTransactionWithAnErrorAndReleasesTheLines) {
+TEST_F(ConsoleTv, AMissingAcknowledgeEndsTheTransactionWithAnErrorAndReleasesTheLines) {
     struct Case { bool bRead; u32 nAcks; };
     for (Case c : {Case{false, 0}, Case{false, 1}, Case{false, 2}, Case{true, 0}, Case{true, 1}, Case{true, 2}}) {
         KOR_SimTvReset();
@@ -193,7 +193,7 @@ TEST_F(Tv, AMissingAcknowledgeEndsTheTransactionWithAnErrorAndReleasesTheLines) 
 // ---------------------------------------------------------------------------------------------
 // Changes of output class
 
-TEST_F(Tv, LcdToTvResetsTheEncoderWakesItAndWritesTheTableWithItsWaits) {
+TEST_F(ConsoleTv, LcdToTvResetsTheEncoderWakesItAndWritesTheTableWithItsWaits) {
     struct Case { u32 ulMode; const u8* pTable; };
     for (Case c : {Case{12, NTSC}, Case{5, NTSC}, Case{26, PAL}, Case{19, PAL}}) {
         KOR_SimReset();
@@ -232,7 +232,7 @@ TEST_F(Tv, LcdToTvResetsTheEncoderWakesItAndWritesTheTableWithItsWaits) {
     }
 }
 
-TEST_F(Tv, TvToLcdPutsTheEncoderToSleepThenRaisesItsControlLine) {
+TEST_F(ConsoleTv, TvToLcdPutsTheEncoderToSleepThenRaisesItsControlLine) {
     ASSERT_EQ(KOR_SetDisplayMode(12, 16), KOR_OK);
     ClearLogs();
     ASSERT_EQ(KOR_SetDisplayMode(0, 16), KOR_OK);
@@ -245,7 +245,7 @@ TEST_F(Tv, TvToLcdPutsTheEncoderToSleepThenRaisesItsControlLine) {
     EXPECT_GE(TicksToMS(pLines[0].ulTicks - v[0].ulTicks), 10u);
 }
 
-TEST_F(Tv, TvToTvWritesOnlyTheNewTableAndTheSettings) {
+TEST_F(ConsoleTv, TvToTvWritesOnlyTheNewTableAndTheSettings) {
     struct Case { u32 ulFrom, ulTo; const u8* pTable; };
     for (Case c : {Case{12, 26, PAL}, Case{26, 6, NTSC}, Case{12, 12, NTSC}}) {
         ASSERT_EQ(KOR_SetDisplayMode(c.ulFrom, 16), KOR_OK);
@@ -259,7 +259,7 @@ TEST_F(Tv, TvToTvWritesOnlyTheNewTableAndTheSettings) {
     }
 }
 
-TEST_F(Tv, LcdToLcdLeavesTheEncoderAlone) {
+TEST_F(ConsoleTv, LcdToLcdLeavesTheEncoderAlone) {
     for (u32 ulMode : {0u, 4u, 1u}) {
         ASSERT_EQ(KOR_SetDisplayMode(ulMode, 16), KOR_OK);
         u32 n;
@@ -279,7 +279,7 @@ struct InterlaceCase {
     u32 ulWaitMS;   // before the scan-mode write
 };
 
-TEST_F(Tv, InterlaceSwitchWritesTheEncoderAndTheControllerInOrder) {
+TEST_F(ConsoleTv, InterlaceSwitchWritesTheEncoderAndTheControllerInOrder) {
     std::vector<Access> progressive480 = {{'W', 0x6C, 0x42}};
     for (u32 i = 0; i <= 16; i++)
         progressive480.push_back({'R', 0x06, i & 0xF});
@@ -318,7 +318,7 @@ TEST_F(Tv, InterlaceSwitchWritesTheEncoderAndTheControllerInOrder) {
     }
 }
 
-TEST_F(Tv, InterlaceAndFieldQueryAreRefusedOnTheLcd) {
+TEST_F(ConsoleTv, InterlaceAndFieldQueryAreRefusedOnTheLcd) {
     EXPECT_EQ(KOR_SetTvInterlace(0), KOR_ERROR);
     EXPECT_EQ(KOR_SetTvInterlace(1), KOR_ERROR);
     EXPECT_TRUE(IoWrites().empty());
@@ -330,7 +330,7 @@ TEST_F(Tv, InterlaceAndFieldQueryAreRefusedOnTheLcd) {
     EXPECT_EQ(n, 0u);
 }
 
-TEST_F(Tv, FieldQueryGivesBitOneOfTheFieldStatus) {
+TEST_F(ConsoleTv, FieldQueryGivesBitOneOfTheFieldStatus) {
     ASSERT_EQ(KOR_SetDisplayMode(12, 16), KOR_OK);
     // The stand-in's field counter runs 0, 1, 2, 3, ... with each read.
     for (u32 ulWant : {0u, 0u, 1u, 1u, 0u, 0u, 1u, 1u}) {
@@ -344,7 +344,7 @@ TEST_F(Tv, FieldQueryGivesBitOneOfTheFieldStatus) {
     EXPECT_EQ(ulField, 0u) << "a read that fails counts as 0";
 }
 
-TEST_F(Tv, ASilentOrMissingEncoderCannotHoldTheSwitchToProgressive) {
+TEST_F(ConsoleTv, ASilentOrMissingEncoderCannotHoldTheSwitchToProgressive) {
     struct Case { const char* strName; bool bFrozen; u32 nAcks; u32 ulMinMS, ulMaxMS; };
     for (Case c : {Case{"silent", true, ~0u, KOR_TV_POLL_LIMIT_MS + 40, 2 * KOR_TV_POLL_LIMIT_MS + 40},
                    Case{"missing", false, 0, 40, KOR_TV_POLL_LIMIT_MS}}) {
@@ -366,7 +366,7 @@ TEST_F(Tv, ASilentOrMissingEncoderCannotHoldTheSwitchToProgressive) {
     }
 }
 
-TEST_F(Tv, AMissingEncoderLeavesTheModeChangeToTvComplete) {
+TEST_F(ConsoleTv, AMissingEncoderLeavesTheModeChangeToTvComplete) {
     KOR_SimTvAckBudget(0);
     EXPECT_EQ(KOR_SetDisplayMode(12, 16), KOR_OK);
     u32 ulMode, ulDepth;
