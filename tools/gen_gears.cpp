@@ -4,7 +4,7 @@
 // the scene's gear train through the whole scene and fails when two meshing gears collide or
 // when their teeth do not reach into each other.
 #include <cmath>
-#include "gen_util.h"
+#include "gen_strokefont.h"
 
 constexpr double PI = 3.14159265358979323846;
 
@@ -180,31 +180,13 @@ static bool GearSample(const GEAR_SHAPE& s, double dx, double dy, double rgb[3])
 
 static void DrawGear(const GEAR_SHAPE& s, uint32_t* px)
 {
-    constexpr int SS = 5;
-    double c = s.nSize / 2.0;  // the hub: the corner of pixel (w>>1, h>>1), the blit's pivot
-    for (int y = 0; y < s.nSize; y++)
-        for (int x = 0; x < s.nSize; x++) {
-            double acc[3] = {0, 0, 0};
-            int n = 0;
-            for (int sy = 0; sy < SS; sy++)
-                for (int sx = 0; sx < SS; sx++) {
-                    double rgb[3];
-                    if (!GearSample(s, x + (sx + 0.5) / SS - c, y + (sy + 0.5) / SS - c, rgb))
-                        continue;
-                    for (int k = 0; k < 3; k++)
-                        acc[k] += rgb[k];
-                    n++;
-                }
-            uint32_t a = (uint32_t)std::lround(255.0 * n / (SS * SS));
-            if (!a) {
-                px[y * s.nSize + x] = 0;
-                continue;
-            }
-            uint32_t word = a << 24;
-            for (int k = 0; k < 3; k++)
-                word |= (uint32_t)std::lround(255.0 * acc[k] / n) << (16 - 8 * k);
-            px[y * s.nSize + x] = word;
-        }
+    const double c = s.nSize / 2.0;  // the hub: the corner of pixel (w>>1, h>>1), the blit's pivot
+    GenRenderSprite(px, s.nSize, s.nSize, 5, [&](double x, double y) {
+        double rgb[3];
+        if (!GearSample(s, x - c, y - c, rgb))
+            return GEN_RGBA{0, 0, 0, 0};
+        return GEN_RGBA{rgb[0], rgb[1], rgb[2], 1};
+    });
 }
 
 // Alpha of a drawn sprite at a point, interpolated between the four nearest pixel centres.
