@@ -7,6 +7,7 @@
 #include "balls.h"
 #include "dp_scenes2.h"
 #include "dp_testCode.h"
+#include "env_util.h"
 #include "kor_lowLevel.h"
 #include "main940t.h"
 #include "main_trig.h"
@@ -27,7 +28,7 @@ class S2_LibraryEnv : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla scenes test"), KOR_OK);
+        KOR_TestEnvMustStart(KOR_InitLowLevelAPI("Zyla scenes test") == KOR_OK, "KOR_InitLowLevelAPI");
         precalc_sincos();
     }
     void TearDown() override { KOR_FreeLowLevelAPI(0); }

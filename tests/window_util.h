@@ -3,6 +3,7 @@
 #pragma once
 #include "kor_lowLevel.h"
 #include "main940t.h"
+#include "env_util.h"
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -75,7 +76,7 @@ public:
     {
         if (m_bPrivateX)
             m_pidX = KOR_TestStartPrivateX();
-        ASSERT_EQ(KOR_InitLowLevelAPI("Zyla window test"), KOR_OK);
+        KOR_TestEnvMustStart(KOR_InitLowLevelAPI("Zyla window test") == KOR_OK, "KOR_InitLowLevelAPI");
     }
     void TearDown() override
     {
