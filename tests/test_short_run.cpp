@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "window_util.h"
 #include "test_music_util.h"
+#include <fcntl.h>
 
 namespace {
 
