@@ -2,7 +2,6 @@
 // under a private X server with SDL's disk audio driver capturing exactly what the demo plays,
 // while the menu pauses and resumes it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,122 +11,39 @@
 #include <vector>
 #include "main_music.h"
 #include "test_music_util.h"
+#include "window_util.h"
 
 namespace {
 
-const char* const PROGRAM = KOR_BINARY_DIR "/Zyla_Korvalune";
 const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]";
 constexpr size_t BYTES_PER_SECOND = 44100 * 4;  // 16-bit stereo at the desktop's mixing rate
 
-// An X server of the test's own: the window found is this program's, and keys reach it. Other
-// test programs start servers of their own at the same time, so the number is one that no server
-// holds, neither by lock file nor by socket, taken from a range far above the usual ones.
-struct PRIVATE_X {
-    pid_t pid = -1;
-    std::string strName;
-};
-
-bool DisplayNumberInUse(int n)
-{
-    std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (access(lock.c_str(), F_OK) == 0 || access(sock.c_str(), F_OK) == 0)
-        return true;
-    std::string net = MusicTestReadFile("/proc/net/unix");
-    return net.find("@" + sock + "\n") != std::string::npos;
-}
-
-PRIVATE_X StartX()
-{
-    PRIVATE_X x;
-    for (int i = 0; i < 50 && x.strName.empty(); i++) {
-        int n = 300 + (int)((getpid() * 7 + i * 13) % 600);
-        if (DisplayNumberInUse(n))
-            continue;
-        x.strName = ":" + std::to_string(n);
-        x.pid = fork();
-        if (x.pid == 0) {
-            int nul = open("/dev/null", O_WRONLY);
-            dup2(nul, 1);
-            dup2(nul, 2);
-            // Without -noreset the server resets when its last client leaves, and refuses the
-            // clients that come during the reset: the program right after the readiness probe.
-            execlp("Xvfb", "Xvfb", x.strName.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
-                   (char*)nullptr);
-            _exit(127);
-        }
-    }
-    return x;
-}
-
-void StopX(PRIVATE_X* x)
-{
-    if (x->pid > 0) {
-        kill(x->pid, SIGTERM);
-        waitpid(x->pid, nullptr, 0);
-    }
-    x->pid = -1;
-}
-
-// The program in dir, output to files there; the audio goes to the given SDL driver.
+// The program in dir; the audio goes to the given SDL driver, the disk driver's into capture.raw
+// there.
 pid_t StartProgram(const std::string& dir, const char* arg, const std::string& display, const char* audio)
 {
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (chdir(dir.c_str()) != 0)
-        _exit(120);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", audio, 1);
-    setenv("SDL_DISKAUDIOFILE", (dir + "/capture.raw").c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "20", 1);  // about one buffer's time: close to real time
+    KOR_PROG_ENV env = {{"SDL_DISKAUDIOFILE", dir + "/capture.raw"},
+                        {"SDL_DISKAUDIODELAY", "20"}};  // about one buffer's time: close to real time
     // In the sanitizer build, what the X and SDL libraries keep for the process's lifetime is not
     // ours to report; without this the leak report would end the program with status 1.
-    FILE* supp = fopen("lsan.supp", "w");
+    FILE* supp = fopen((dir + "/lsan.supp").c_str(), "w");
     if (supp) {
         fputs("leak:libX11.so\nleak:libSDL-1.2.so\n", supp);
         fclose(supp);
-        setenv("LSAN_OPTIONS", "suppressions=lsan.supp:print_suppressions=0", 1);
+        env.push_back({"LSAN_OPTIONS", "suppressions=lsan.supp:print_suppressions=0"});
     }
-    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
+    std::vector<std::string> args;
     if (arg)
-        execl(PROGRAM, PROGRAM, arg, (char*)nullptr);
-    else
-        execl(PROGRAM, PROGRAM, (char*)nullptr);
-    _exit(121);
-}
-
-// The exit status, or -1000 after killing a program that did not end in time.
-int WaitFor(pid_t pid, int nLimitMs)
-{
-    for (int t = 0; t < nLimitMs; t += 20) {
-        int st = 0;
-        if (waitpid(pid, &st, WNOHANG) == pid)
-            return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1000;
-}
-
-std::string XTool(const std::string& display, const std::string& args)
-{
-    std::string out;
-    MusicTestRun("DISPLAY=" + display + " timeout 20 xdotool " + args + " 2>/dev/null", &out);
-    return out.substr(0, out.find('\n'));
+        args.push_back(arg);
+    return KOR_ProgStart(dir, args, display, audio, env);
 }
 
 // Holds a key for a few frames, so that the program's once-a-frame poll sees it down.
 void PressKey(const std::string& display, const std::string& wid, const char* key)
 {
-    XTool(display, "keydown --window " + wid + " " + key);
+    KOR_ProgXdo(display, "keydown --window " + wid + " " + key);
     usleep(250000);
-    XTool(display, "keyup --window " + wid + " " + key);
+    KOR_ProgXdo(display, "keyup --window " + wid + " " + key);
 }
 
 size_t FileSize(const std::string& path)
@@ -165,37 +81,29 @@ LEVEL Level(const std::string& raw, size_t from, size_t to)
     return {MusicTestPeak(pcm, 0, frames), MusicTestRmsDb(pcm, 0, (double)frames / 44100)};
 }
 
-bool HaveTools()
-{
-    std::string out;
-    return access(PROGRAM, X_OK) == 0 && MusicTestRun("command -v Xvfb xdotool", &out) == 0;
-}
-
+// An X server of the test's own: keys reach the program's window, whatever other test programs
+// do on theirs.
 class MusicProgram : public ::testing::Test {
 protected:
-    PRIVATE_X x;
+    pid_t pidX = 0;
+    std::string display;
     std::string dir;
     void SetUp() override
     {
-        ASSERT_TRUE(HaveTools()) << "needs " << PROGRAM << ", Xvfb and xdotool";
-        x = StartX();
-        ASSERT_FALSE(x.strName.empty()) << "no X server";
-        // Ready means a client can connect, which may come a moment after the number is known.
-        bool bReady = false;
-        for (int i = 0; i < 100 && !bReady; i++) {
-            bReady = !XTool(x.strName, "getdisplaygeometry").empty();
-            if (!bReady)
-                usleep(50000);
-        }
-        ASSERT_TRUE(bReady) << "X server " << x.strName << " takes no client";
+        ASSERT_EQ(access(KOR_PROG_PATH, X_OK), 0) << "needs " << KOR_PROG_PATH;
+        ASSERT_TRUE(KOR_ProgHaveTools("Xvfb xdotool")) << "needs Xvfb and xdotool";
+        pidX = KOR_TestStartPrivateX();
+        ASSERT_GT(pidX, 0) << "no X server";
+        display = getenv("DISPLAY");
         dir = MusicTestTempDir();
+        ASSERT_FALSE(dir.empty()) << "no scratch directory";
     }
     // The program's window; when there is none, the program is ended and the test fails.
     std::string Window(pid_t pid)
     {
-        std::string wid = XTool(x.strName, "search --sync --name '^Zyla by Korvalune$'");
+        std::string wid = KOR_ProgFindWindow(display, pid);
         if (wid.empty()) {
-            WaitFor(pid, 1);
+            KOR_ProgWait(pid, 0);
             ADD_FAILURE() << "no window; output: " << MusicTestReadFile(dir + "/stdout.txt");
         }
         return wid;
@@ -203,23 +111,26 @@ protected:
     // Escape ends the demo; it must end cleanly, with its music having started.
     void QuitCleanly(pid_t pid, const std::string& wid)
     {
-        PressKey(x.strName, wid, "Escape");
-        int status = WaitFor(pid, 20000);
+        PressKey(display, wid, "Escape");
+        int status = KOR_ProgWait(pid, 20000);
         std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("Could not init sound"), std::string::npos) << out;
     }
     void TearDown() override
     {
-        StopX(&x);
+        if (pidX > 0) {
+            kill(pidX, SIGTERM);
+            waitpid(pidX, nullptr, 0);
+        }
         MusicTestRemoveTree(dir);
     }
 };
 
 TEST_F(MusicProgram, ExtractWritesTheModuleAndExits)
 {
-    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
-    EXPECT_EQ(WaitFor(pid, 30000), 0);
+    pid_t pid = StartProgram(dir, "/MUSIC", display, "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 30000), 0);
     std::string out = MusicTestReadFile(dir + "/stdout.txt");
     EXPECT_EQ(out.rfind(std::string(USAGE) + "\n", 0), 0u) << out;
     const std::string last = "Music ripped -- Enjoy!!!\n";
@@ -234,8 +145,8 @@ TEST_F(MusicProgram, ExtractWritesTheModuleAndExits)
 TEST_F(MusicProgram, ExtractWhereTheFileCannotBeCreatedFails)
 {
     ASSERT_EQ(mkdir((dir + "/Ripple Cloud.it").c_str(), 0755), 0);
-    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
-    EXPECT_EQ(WaitFor(pid, 30000), 255);
+    pid_t pid = StartProgram(dir, "/MUSIC", display, "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 30000), 255);
     std::string out = MusicTestReadFile(dir + "/stdout.txt");
     const std::string last = "Error: could not write on disk.\n";
     ASSERT_GE(out.size(), last.size()) << out;
@@ -245,8 +156,8 @@ TEST_F(MusicProgram, ExtractWhereTheFileCannotBeCreatedFails)
 TEST_F(MusicProgram, ExtractOnAFullDiskFailsAndLeavesNothing)
 {
     ASSERT_EQ(symlink("/dev/full", (dir + "/Ripple Cloud.it").c_str()), 0);
-    pid_t pid = StartProgram(dir, "/MUSIC", x.strName, "dummy");
-    EXPECT_EQ(WaitFor(pid, 30000), 255);
+    pid_t pid = StartProgram(dir, "/MUSIC", display, "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 30000), 255);
     std::string out = MusicTestReadFile(dir + "/stdout.txt");
     EXPECT_NE(out.find("Error: could not write on disk.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Music ripped"), std::string::npos) << out;
@@ -259,7 +170,7 @@ TEST_F(MusicProgram, ExtractOnAFullDiskFailsAndLeavesNothing)
 TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
 {
     const std::string capture = dir + "/capture.raw";
-    pid_t pid = StartProgram(dir, nullptr, x.strName, "disk");
+    pid_t pid = StartProgram(dir, nullptr, display, "disk");
     std::string wid = Window(pid);
     if (wid.empty())
         return;
@@ -270,7 +181,7 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
     EXPECT_GT(playing.nPeak, 300) << "the opening is quiet, but not silent";
     EXPECT_GT(playing.dRmsDb, -65.0);
 
-    PressKey(x.strName, wid, "Next");  // the console's Start: opens the menu
+    PressKey(display, wid, "Next");  // the console's Start: opens the menu
     // What was mixed before the pause may still be in the driver's buffers: skip a second.
     size_t paused = FileSize(capture) + BYTES_PER_SECOND;
     bool bGrew = WaitForSize(capture, paused + 2 * BYTES_PER_SECOND, 30000);
@@ -279,7 +190,7 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
     EXPECT_TRUE(bGrew) << "the output stopped instead of going silent";
     EXPECT_EQ(silent.nPeak, 0) << "the open menu pauses the music";
 
-    PressKey(x.strName, wid, "Next");  // Start again: Play, the menu closes
+    PressKey(display, wid, "Next");  // Start again: Play, the menu closes
     size_t resumed = FileSize(capture) + BYTES_PER_SECOND;
     WaitForSize(capture, resumed + 2 * BYTES_PER_SECOND, 30000);
     raw = MusicTestReadFile(capture);
@@ -293,7 +204,7 @@ TEST_F(MusicProgram, PlaysThroughSdlAudioAndTheMenuPausesIt)
 // into nothing; the program runs and ends as usual.
 TEST_F(MusicProgram, DummyAudioIsHarmless)
 {
-    pid_t pid = StartProgram(dir, nullptr, x.strName, "dummy");
+    pid_t pid = StartProgram(dir, nullptr, display, "dummy");
     std::string wid = Window(pid);
     if (wid.empty())
         return;
@@ -305,8 +216,8 @@ TEST_F(MusicProgram, DummyAudioIsHarmless)
 // without crashing.
 TEST_F(MusicProgram, MissingAudioDeviceIsReportedNotFatal)
 {
-    pid_t pid = StartProgram(dir, nullptr, x.strName, "no-such-audio-driver");
-    int status = WaitFor(pid, 30000);
+    pid_t pid = StartProgram(dir, nullptr, display, "no-such-audio-driver");
+    int status = KOR_ProgWait(pid, 30000);
     std::string out = MusicTestReadFile(dir + "/stdout.txt") + MusicTestReadFile(dir + "/stderr.txt");
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Could not init sound: "), std::string::npos) << out;

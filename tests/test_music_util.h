@@ -1,9 +1,7 @@
-// test_music_util.h -- helpers of the music tests: scratch directories, running programs,
-// rendering the module with libmikmod's WAV writer and measuring what came out.
+// test_music_util.h -- helpers of the music tests: the library set up as the player sets it up,
+// the module rendered with libmikmod's WAV writer, and measures of what came out.
 #pragma once
 #include <mikmod.h>
-#include <fcntl.h>
-#include <ftw.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstdio>
@@ -12,48 +10,27 @@
 #include <string>
 #include <vector>
 #include "main_music.h"
+#include "program_util.h"
 
+// The names the music tests know the shared helpers by.
 static inline std::string MusicTestTempDir()
 {
-    char tmpl[] = "/tmp/kor_music_XXXXXX";
-    const char* p = mkdtemp(tmpl);
-    return p ? std::string(p) : std::string("/tmp");
+    return KOR_ProgTempDir("kor_music_");
 }
 
 static inline void MusicTestRemoveTree(const std::string& dir)
 {
-    nftw(
-        dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-        FTW_DEPTH | FTW_PHYS);
+    KOR_ProgRemoveTree(dir);
 }
 
 static inline std::string MusicTestReadFile(const std::string& path)
 {
-    std::string s;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f)
-        return s;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        s.append(buf, n);
-    fclose(f);
-    return s;
+    return KOR_ProgReadFile(path);
 }
 
-// Runs a shell command; its standard output goes to *pOut. Returns the exit status.
 static inline int MusicTestRun(const std::string& cmd, std::string* pOut)
 {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return -1;
-    char buf[4096];
-    size_t n;
-    pOut->clear();
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        pOut->append(buf, n);
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return KOR_ProgShell(cmd, pOut);
 }
 
 // Drivers and loader are registered once per process; the library keeps them until it exits.

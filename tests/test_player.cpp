@@ -2,15 +2,10 @@
 // program started from its command line, its windowed runs ended with the quit key.
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include "kor_lowLevel.h"
@@ -18,6 +13,7 @@
 #include "main.h"
 #include "main_music.h"
 #include "icon.h"
+#include "program_util.h"
 
 namespace {
 
@@ -188,117 +184,11 @@ TEST(Icon, SurfaceTurnsTheStoredAlphaTheRightWayRound)
 // ---------------------------------------------------------------------------------------------
 // The real program.
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string MakeTempDir()
-{
-    char tmpl[] = "/tmp/kor_player_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "";
-}
-
-bool HaveProgram(const char* name)
-{
-    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
-    return system(cmd.c_str()) == 0;
-}
-
-// Waits for the child up to the limit: its exit status, or -1000 when it did not end. Unless
-// bKeep, a child that did not end is stopped: SDL turns SIGTERM into a quit request, so a program
-// that is merely stuck still ends in order and leaves its output; one that does not react is
-// killed.
-int WaitFor(pid_t pid, int limitMs, bool bStop = true)
-{
-    for (int waited = 0; waited <= limitMs; waited += 20) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        usleep(20000);
-    }
-    if (!bStop)
-        return -1000;
-    kill(pid, SIGTERM);
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return -1000;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1000;
-}
-
-// Starts the program in dir with its standard output and error in files there.
-pid_t StartProgram(const std::string& dir, const std::vector<std::string>& args, const std::string& display,
-                   const char* strAudioDriver = "dummy")
-{
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (chdir(dir.c_str()) != 0)
-        _exit(120);
-    if (display.empty())
-        unsetenv("DISPLAY");
-    else
-        setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", strAudioDriver, 1);
-    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    std::string prog = KOR_BINARY_DIR "/Zyla_Korvalune";
-    argv.push_back(prog.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(prog.c_str(), argv.data());
-    _exit(121);
-}
-
 // The X display the tests run on (the test command's virtual server), empty without one.
 std::string TestDisplay()
 {
     const char* d = getenv("DISPLAY");
     return d ? d : "";
-}
-
-// Runs a shell command on the display; its first output line.
-std::string OnDisplay(const std::string& display, const std::string& cmd)
-{
-    std::string full = "DISPLAY=" + display + " " + cmd + " 2>/dev/null";
-    FILE* p = popen(full.c_str(), "r");
-    if (!p)
-        return "";
-    char line[256] = {};
-    if (!fgets(line, sizeof line, p))
-        line[0] = 0;
-    pclose(p);
-    return std::string(line, strcspn(line, "\n"));
-}
-
-// The program's own window, found by its process id (other test programs may have windows of
-// the same name open). The X server is shared with tests that open and close windows all the
-// time, and a search that meets a window as it goes away fails: it is simply tried again.
-std::string FindWindowOf(const std::string& display, pid_t pid)
-{
-    for (int waited = 0; waited < 30000; waited += 200) {
-        std::string wid = OnDisplay(display, "xdotool search --pid " + std::to_string(pid));
-        if (!wid.empty())
-            return wid;
-        siginfo_t info = {};
-        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
-            break;  // ended without a window; its status is left for WaitFor
-        usleep(200000);
-    }
-    return "";
 }
 
 // Starts the demo, lets it run a few seconds and ends it with Escape sent to its window.
@@ -310,26 +200,26 @@ struct RUN_RESULT {
 RUN_RESULT RunAndQuit(const std::string& dir, const std::vector<std::string>& args)
 {
     const std::string display = TestDisplay();
-    pid_t pid = StartProgram(dir, args, display);
-    std::string wid = FindWindowOf(display, pid);
+    pid_t pid = KOR_ProgStart(dir, args, display, "dummy");
+    std::string wid = KOR_ProgFindWindow(display, pid);
     int status = -1000;
     if (!wid.empty()) {
         sleep(2);  // a few seconds of the demo itself
         // A key lost on a busy server is sent again; the demo must end on one of them.
         for (int i = 0; i < 5 && status == -1000; i++) {
-            OnDisplay(display, "xdotool key --window " + wid + " Escape");
-            status = WaitFor(pid, 4000, false);
+            KOR_ProgXdo(display, "key --window " + wid + " Escape");
+            status = KOR_ProgWait(pid, 4000, false);
         }
     }
     if (status == -1000)
-        status = WaitFor(pid, 0);
-    return {status, ReadFile(dir + "/stdout.txt") + ReadFile(dir + "/stderr.txt"), !wid.empty()};
+        status = KOR_ProgWait(pid, 0);
+    return {status, KOR_ProgReadFile(dir + "/stdout.txt") + KOR_ProgReadFile(dir + "/stderr.txt"), !wid.empty()};
 }
 
 // The windowed runs need the test command's X server and xdotool.
 bool CanRunWindowed()
 {
-    return !TestDisplay().empty() && HaveProgram("xdotool");
+    return !TestDisplay().empty() && KOR_ProgHaveTools("xdotool");
 }
 
 const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]\n";
@@ -337,22 +227,22 @@ const char* const USAGE = "Zyla_Korvalune.exe [/?] [/music]\n";
 TEST(Program, HelpPrintsExactlyItsLinesWithoutStartingSDL)
 {
     // No display at all: the help must not need one.
-    std::string dir = MakeTempDir();
-    pid_t pid = StartProgram(dir, {"/?"}, "");
-    EXPECT_EQ(WaitFor(pid, 10000), 0);
-    EXPECT_EQ(ReadFile(dir + "/stdout.txt"),
+    std::string dir = KOR_ProgTempDir("kor_player_");
+    pid_t pid = KOR_ProgStart(dir, {"/?"}, "", "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 10000), 0);
+    EXPECT_EQ(KOR_ProgReadFile(dir + "/stdout.txt"),
               std::string(USAGE) + "  /?       HELP (this note)\n  /music   Extract music module to disk.\n\n");
-    EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "");
+    EXPECT_EQ(KOR_ProgReadFile(dir + "/stderr.txt"), "");
 }
 
 TEST(Program, WithoutADisplayItSaysSoAndFails)
 {
-    std::string dir = MakeTempDir();
-    pid_t pid = StartProgram(dir, {}, ":987654");
-    int status = WaitFor(pid, 10000);
+    std::string dir = KOR_ProgTempDir("kor_player_");
+    pid_t pid = KOR_ProgStart(dir, {}, ":987654", "dummy");
+    int status = KOR_ProgWait(pid, 10000);
     EXPECT_NE(status, 0);
     EXPECT_GT(status, 0) << "ended by a signal";
-    std::string out = ReadFile(dir + "/stdout.txt");
+    std::string out = KOR_ProgReadFile(dir + "/stdout.txt");
     EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
     EXPECT_NE(out.find("Could not start the display"), std::string::npos) << out;
 }
@@ -361,7 +251,7 @@ TEST(Program, RunsUntilTheQuitKeyAndExitsCleanly)
 {
     if (!CanRunWindowed())
         GTEST_SKIP() << "no X display or no xdotool";
-    std::string dir = MakeTempDir();
+    std::string dir = KOR_ProgTempDir("kor_player_");
     RUN_RESULT r = RunAndQuit(dir, {});
     EXPECT_TRUE(r.windowFound) << r.out;
     EXPECT_EQ(r.status, 0) << r.out;
@@ -375,7 +265,7 @@ TEST(Program, OtherArgumentsAreIgnored)
     // Lower case, a trailing blank, or the option second: the demo runs and writes no file.
     for (std::vector<std::string> args : {std::vector<std::string>{"/music"}, std::vector<std::string>{"/MUSIC "},
                                           std::vector<std::string>{"x", "/MUSIC"}}) {
-        std::string dir = MakeTempDir();
+        std::string dir = KOR_ProgTempDir("kor_player_");
         RUN_RESULT r = RunAndQuit(dir, args);
         EXPECT_TRUE(r.windowFound) << args[0] << ": " << r.out;
         EXPECT_EQ(r.status, 0) << args[0] << ": " << r.out;
@@ -389,11 +279,12 @@ TEST(Program, MusicOptionWritesTheModuleAndEnds)
 {
     if (TestDisplay().empty())
         GTEST_SKIP() << "no X display";
-    std::string dir = MakeTempDir();
-    pid_t pid = StartProgram(dir, {"/MUSIC"}, TestDisplay());
-    EXPECT_EQ(WaitFor(pid, 20000), 0);
-    EXPECT_EQ(ReadFile(dir + "/stdout.txt"), std::string(USAGE) + "Hardware GP2X Library v1.01\nMusic ripped -- Enjoy!!!\n");
-    std::string file = ReadFile(dir + "/Ripple Cloud.it");
+    std::string dir = KOR_ProgTempDir("kor_player_");
+    pid_t pid = KOR_ProgStart(dir, {"/MUSIC"}, TestDisplay(), "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 20000), 0);
+    EXPECT_EQ(KOR_ProgReadFile(dir + "/stdout.txt"),
+              std::string(USAGE) + "Hardware GP2X Library v1.01\nMusic ripped -- Enjoy!!!\n");
+    std::string file = KOR_ProgReadFile(dir + "/Ripple Cloud.it");
     ASSERT_EQ(file.size(), 205065u);
     EXPECT_TRUE(file == std::string((const char*)g_MUSIC_MAIN, 205065)) << "the file differs from the module";
 }
@@ -402,12 +293,12 @@ TEST(Program, MusicOptionThatCannotWriteFailsWithItsMessage)
 {
     if (TestDisplay().empty())
         GTEST_SKIP() << "no X display";
-    std::string dir = MakeTempDir();
+    std::string dir = KOR_ProgTempDir("kor_player_");
     // A directory of the module's name cannot be opened as a file, even by root.
     ASSERT_EQ(mkdir((dir + "/Ripple Cloud.it").c_str(), 0755), 0);
-    pid_t pid = StartProgram(dir, {"/MUSIC"}, TestDisplay());
-    EXPECT_EQ(WaitFor(pid, 20000), 255);  // exit(-1)
-    std::string out = ReadFile(dir + "/stdout.txt");
+    pid_t pid = KOR_ProgStart(dir, {"/MUSIC"}, TestDisplay(), "dummy");
+    EXPECT_EQ(KOR_ProgWait(pid, 20000), 255);  // exit(-1)
+    std::string out = KOR_ProgReadFile(dir + "/stdout.txt");
     EXPECT_NE(out.find("Error: could not write on disk.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Enjoy"), std::string::npos) << out;
 }
@@ -418,10 +309,10 @@ TEST(Program, FailedSoundStartShutsDownAndReturnsZero)
         GTEST_SKIP() << "no X display";
     // An audio driver that does not exist: the music library cannot start, so the demo does not
     // run, and the program still shuts down in order by itself.
-    std::string dir = MakeTempDir();
-    pid_t pid = StartProgram(dir, {}, TestDisplay(), "no-such-driver");
-    EXPECT_EQ(WaitFor(pid, 20000), 0);
-    std::string out = ReadFile(dir + "/stdout.txt");
+    std::string dir = KOR_ProgTempDir("kor_player_");
+    pid_t pid = KOR_ProgStart(dir, {}, TestDisplay(), "no-such-driver");
+    EXPECT_EQ(KOR_ProgWait(pid, 20000), 0);
+    std::string out = KOR_ProgReadFile(dir + "/stdout.txt");
     const std::string head = std::string(USAGE) + "Hardware GP2X Library v1.01\nCould not init sound: ";
     EXPECT_EQ(out.rfind(head, 0), 0u) << out;
     EXPECT_GT(out.size(), head.size() + 1) << "no reason given: " << out;
