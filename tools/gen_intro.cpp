@@ -1,7 +1,7 @@
 // gen_intro.cpp -- draws the pictures of the opening scenes: the terminal's 6x8 font, the
 // oscilloscope monitor shown by the CRT intro and the title picture with its subtitle bands.
 // Plain geometry, 4x4 supersampling, a fixed seed: the same bytes on every run.
-#include "gen_util.h"
+#include "gen_strokefont.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -200,14 +200,6 @@ static double RoundRectDist(double x, double y, double x0, double y0, double x1,
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - rad;
 }
 
-static double SegDist(double px, double py, double ax, double ay, double bx, double by)
-{
-    double vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
-    double t = GenClamp01((wx * vx + wy * vy) / (vx * vx + vy * vy));
-    double dx = wx - vx * t, dy = wy - vy * t;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Renders a picture with 4x4 supersampling into 3-byte B, G, R pixels.
 template <typename SHADER>
 static void Render(uint8_t* out, int W, int y0, int y1, SHADER shade)
@@ -364,12 +356,8 @@ static uint8_t s_TITLE[160 * 120 * 3];
 static const char* const s_strTitleBand1 = "A GP2X DEMO";
 static const char* const s_strTitleBand2 = "BY KORVALUNE";
 
-typedef struct {
-    double ax, ay, bx, by;
-} SEGMENT;
-
 // Letters Z, Y, L, A in a 28x40 box each.
-static const SEGMENT s_Letters[4][3] = {
+static const GEN_SEGMENT s_Letters[4][3] = {
     {{0, 0, 28, 0}, {28, 0, 0, 40}, {0, 40, 28, 40}},
     {{0, 0, 14, 20}, {28, 0, 14, 20}, {14, 20, 14, 40}},
     {{0, 0, 0, 40}, {0, 40, 26, 40}, {0, 40, 0, 40}},
@@ -384,8 +372,8 @@ static double TitleLetterDist(double x, double y)
     for (int l = 0; l < 4; l++) {
         double ly = (y - s_LetterTop) / s_LetterScale;
         double lx = (x - s_LetterX[l]) / s_LetterScale + (ly - 20) * s_Slant;  // italic lean
-        for (const SEGMENT& s : s_Letters[l])
-            best = std::min(best, SegDist(lx, ly, s.ax, s.ay, s.bx, s.by));
+        for (const GEN_SEGMENT& s : s_Letters[l])
+            best = std::min(best, GenSegDist(s, lx, ly));
     }
     return best * s_LetterScale - s_Stroke;
 }
