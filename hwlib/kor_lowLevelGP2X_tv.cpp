@@ -131,8 +131,8 @@ int KOR_OutCX25874(u16 usRegister, u16 usValue)
     if (!KOR_LowLevelAPI_BusSend(TW_WRITE_ADDRESS, false) ||
         !KOR_LowLevelAPI_BusSend((u8)usRegister, true) || !KOR_LowLevelAPI_BusSend((u8)usValue, true))
         return KOR_LowLevelAPI_BusAbort();
-    // The data pin stays an input from the last acknowledge on, so no stop shows on the bus
-    // here: the next transaction's opening makes it.
+    // The data pin stays an input from the last acknowledge on, so this stop sequence shows
+    // nothing on the data line: the next transaction's opening makes the stop.
     KOR_BusyDelay(1);
     KOR_LowLevelAPI_BusStop();
     KOR_LowLevelAPI_BusRelease();
