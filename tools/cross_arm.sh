@@ -21,9 +21,13 @@ if [ "${1:-}" = "--install" ]; then
     dpkg --add-architecture armel
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends g++-arm-linux-gnueabi qemu-user
+    # Each on its own: the armel SDL and libmikmod need every multi-arch library they pull in at
+    # exactly the host's version, which a host behind on its updates cannot give.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libgtest-dev:armel ||
+        echo "cross_arm: no armel GoogleTest"
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        libsdl1.2-dev:armel libmikmod-dev:armel libgtest-dev:armel ||
-        echo "cross_arm: the armel libraries could not be installed; compiling only"
+        libsdl1.2-dev:armel libmikmod-dev:armel ||
+        echo "cross_arm: no armel SDL 1.2 and libmikmod; linked without them"
 fi
 command -v $CXX >/dev/null || { echo "cross_arm: $CXX missing (tools/cross_arm.sh --install)"; exit 1; }
 
@@ -59,36 +63,47 @@ for f in $SOURCES; do
 done
 echo "cross_arm: $(echo $SOURCES | wc -w) console sources compiled for ARM"
 
-if [ ! -e $ARMLIB/libSDL.so ] || [ ! -e $ARMLIB/libmikmod.so ]; then
-    # Linked against the cross C and C++ libraries alone: the symbols left open (those without a
-    # library version) must all be the two missing libraries' own.
-    $CXX $FLAGS $ENTRY $OBJS -lpthread -lm -Wl,--warn-unresolved-symbols -o "$OUT/unlinked.gpe" 2>&1 |
-        sed -n "s/.*undefined reference to \`\([^']*\)'.*/\1/p" | sort -u >"$OUT/unlinked.txt"
-    if grep -v -E '^(SDL_|MikMod_|Player_|md_|drv_|load_it$)' "$OUT/unlinked.txt"; then
-        echo "cross_arm: symbols of our own code left open (above)"
+# Without the armel SDL 1.2 and libmikmod the program is linked against the cross C and C++
+# libraries alone (statically, so that nothing is left for the loader): the symbols left open must all be the two libraries' own, and a call of one
+# would jump to address 0, so only paths that make none of them are run.
+if [ -e $ARMLIB/libSDL.so ] && [ -e $ARMLIB/libmikmod.so ]; then
+    LIBS="-L$ARMLIB -Wl,-rpath-link,$ARMLIB -lSDL -lmikmod -lpthread -lm"
+    PROGRAM=$OUT/Zyla_Korvalune.gpe
+else
+    LIBS="-static -lpthread -lm -Wl,--warn-unresolved-symbols"
+    PROGRAM=$OUT/unlinked.gpe
+fi
+# Links "$@" into $1 and lists the symbols left open in $1.open.
+link() {
+    out=$1
+    shift
+    $CXX $FLAGS "$@" $LIBS -o "$out" 2>&1 | sed -n "s/.*undefined reference to \`\([^']*\)'.*/\1/p" |
+        sort -u >"$out.open"
+    [ -x "$out" ] || { echo "cross_arm: $out not linked"; exit 1; }
+    if grep -v -E '^(SDL_|MikMod_|Player_|md_|drv_|load_it$)' "$out.open"; then
+        echo "cross_arm: symbols of our own code left open in $out (above)"
         exit 1
     fi
-    echo "cross_arm: no armel SDL 1.2 or libmikmod in $ARMLIB: linked without them," \
-        "$(wc -l <"$OUT/unlinked.txt") of their symbols left open (build-arm/unlinked.txt)"
-    exit 0
-fi
-LIBS="-L$ARMLIB -Wl,-rpath-link,$ARMLIB -lSDL -lmikmod -lpthread -lm"
-$CXX $FLAGS $ENTRY $OBJS $LIBS -o "$OUT/Zyla_Korvalune.gpe"
-echo "cross_arm: linked $OUT/Zyla_Korvalune.gpe"
+}
+link "$PROGRAM" $ENTRY $OBJS
+echo "cross_arm: linked $PROGRAM; $(wc -l <"$PROGRAM.open") symbols of SDL and libmikmod left open"
 
 command -v qemu-arm >/dev/null || { echo "cross_arm: no qemu-arm: nothing run"; exit 0; }
 QEMU="qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=$ARMLIB"
 # Only the help path runs without the console's hardware behind "/dev/mem".
-$QEMU "$OUT/Zyla_Korvalune.gpe" '/?' | grep -q '^Zyla_Korvalune.gpe \[/?\] \[/music\]$'
+$QEMU "$PROGRAM" '/?' >"$OUT/help.txt"
+printf 'Zyla_Korvalune.gpe [/?] [/music]\n  /?       HELP (this note)\n  /music   Extract music module to disk.\n\n' |
+    cmp -s - "$OUT/help.txt" || { echo "cross_arm: wrong help text"; cat "$OUT/help.txt"; exit 1; }
 echo "cross_arm: the ARM program prints its usage and help under qemu-arm"
 
-if [ ! -e $ARMLIB/libgtest.a ] && [ ! -e $ARMLIB/libgtest.so ]; then
+if [ ! -e $ARMLIB/libgtest.a ]; then
     echo "cross_arm: no armel GoogleTest: no tests run"
     exit 0
 fi
 # The configuration tests need no hardware; the program's tests need the simulated console, whose
-# second processor runs in an emulator library Debian has no armel build of here.
-$CXX $FLAGS $INC -DKOR_SOURCE_DIR="\"$SRC\"" -DKOR_BINARY_DIR="\"$OUT\"" "$SRC/tests/gpe_test_config.cpp" $OBJS \
-    -lgtest -lgtest_main $LIBS -o "$OUT/gpe_test_config"
-$QEMU "$OUT/gpe_test_config"
+# second processor runs in the unicorn emulator, which Debian does not build for armel.
+$CXX $FLAGS $INC -DKOR_SOURCE_DIR="\"$SRC\"" -DKOR_BINARY_DIR="\"$OUT\"" -c "$SRC/tests/gpe_test_config.cpp" \
+    -o "$OUT/obj/gpe_test_config.o"
+link "$OUT/gpe_test_config" "$OUT/obj/gpe_test_config.o" $OBJS $ARMLIB/libgtest_main.a $ARMLIB/libgtest.a
+(cd "$OUT" && $QEMU "$OUT/gpe_test_config")
 echo "cross_arm: configuration tests passed under qemu-arm"
