@@ -129,7 +129,12 @@ extern "C" int SDL_main(int argc, char* argv[])
     // is written.
     if (KOR_InitLowLevelAPI(KOR_CAPTION) != KOR_OK) {
         printf("Could not start the display; the demo cannot run.\n");
+#ifdef KOR_GP2X
+        // Nothing else brings the console's menu back: it is started as at every other end.
+        KOR_FreeLowLevelAPI(1);
+#else
         KOR_FreeLowLevelAPI(0);
+#endif
         if (pIcon)
             SDL_FreeSurface(pIcon);
         SDL_Quit();
