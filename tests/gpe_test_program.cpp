@@ -269,6 +269,19 @@ TEST_F(GpeProgram, FailedSoundStartOnTvPutsInterlacingBack)
     ExpectHandedBack();
 }
 
+TEST_F(GpeProgram, UnitThatCannotBeReachedGoesBackToTheMenu)
+{
+    KOR_SimFailOpen("/dev/mem");
+    ProgramRun r = RunProgram();
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_THAT(r.out, HasSubstr("Could not start the display; the demo cannot run.\n"));
+    EXPECT_EQ(s_nPolls, 0u);
+    EXPECT_EQ(KOR_SimProgram()->nStarts, 1u);
+    EXPECT_EQ(KOR_SimProgram()->nStdoutPending, 0u);
+    EXPECT_EQ(KOR_SimLiveMaps(), 0u);
+    EXPECT_EQ(KOR_SimOpenDescriptors(), 0u);
+}
+
 TEST_F(GpeProgram, WarningScreenShownThenProceedWithB)
 {
     KOR_SimPoke16(0x2912, 0x0000);
