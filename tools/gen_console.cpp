@@ -344,8 +344,8 @@ static GEN_RGB Sample(double px, double py, Part* pPart)
         double lx = -0.45, ly = -0.6, lz = 0.66;
         double diffuse = GenClamp01(nx * lx + ny * ly + nz * lz);
         double hz = nz + 1, hl = std::sqrt(lx * lx + ly * ly + hz * hz + 0.0);
-        double spec = std::pow(GenClamp01((nx * lx + ny * ly + nz * (lz + 1)) / hl), 40);
-        c = Add(GenScale(f.col, 0.45 + 0.65 * diffuse), 180 * spec);
+        double specular = std::pow(GenClamp01((nx * lx + ny * ly + nz * (lz + 1)) / hl), 40);
+        c = Add(GenScale(f.col, 0.45 + 0.65 * diffuse), 180 * specular);
         if (OnText(f.strLabel, f.cx, f.cy, 2, px, py))
             c = GenMix(c, GEN_RGB{245, 245, 245}, 0.75);
         *pPart = f.part;
