@@ -60,6 +60,7 @@ int KOR_Player_FramePass(const DP_PART* pParts, int nParts, int nDisplayMode, u3
     return !(t > KOR_DEMO_LENGTH_MS - 1 || KOR_TMV_TinyMenu_GetState() == TMV_TINYMENU_STATE_EXIT);
 }
 
+#ifndef KOR_GP2X
 // The icon's alpha is stored inverted (0 opaque); SDL wants it the usual way round.
 SDL_Surface* KOR_Player_CreateIcon()
 {
@@ -74,6 +75,7 @@ SDL_Surface* KOR_Player_CreateIcon()
     }
     return pIcon;
 }
+#endif
 
 // Clears the 720x576 16-bit RGB area from video offset 0 and shows it.
 static void KOR_Player_ClearRGBArea()
