@@ -43,6 +43,8 @@ static u32 s_nWarningPolls;   // polls made while the warning was on the debug c
 static bool s_bClearLogEachPoll;
 static std::vector<u8> s_warningChars, s_warningColours;
 static std::vector<u16> s_warningPicture;
+static int s_bMusicPlaying = -1;   // as seen at the 100th poll
+static u16 s_usMixFreq;
 
 static bool WarningOnConsole()
 {
@@ -62,7 +64,10 @@ static u16 ReadPortC(u32, u16)
             s_warningPicture.assign(p, p + 320 * 240);
         }
     }
-    s_nPolls++;
+    if (++s_nPolls == 100) {
+        s_bMusicPlaying = Player_Active();
+        s_usMixFreq = md_mixfreq;
+    }
     if (s_bClearLogEachPoll)
         KOR_SimClearWrites();
     return (u16)~(ulMask & 0xFF00);
@@ -140,6 +145,8 @@ protected:
         s_nPolls = s_nWarningPolls = 0;
         s_bClearLogEachPoll = false;
         s_warningChars.clear();
+        s_bMusicPlaying = -1;
+        s_usMixFreq = 0;
     }
     void TearDown() override
     {
@@ -195,6 +202,8 @@ TEST_F(GpeProgram, WholeRunToTheEndOfTheTimeline)
     EXPECT_FALSE(KOR_SimArm940Running());
     // At least one poll per frame of 196.6 s; nothing pressed, so only the timeline ended it.
     EXPECT_GT(s_nPolls, 1000u);
+    EXPECT_EQ(s_bMusicPlaying, 1);
+    EXPECT_EQ(s_usMixFreq, 22050);
     EXPECT_EQ(Shared()->ulWidth, 320u);
     EXPECT_EQ(Shared()->ulHeight, 240u);
     EXPECT_THAT(Events(), MatchesRegex("^H+$"));   // on the LCD: no interlacing, no clock
