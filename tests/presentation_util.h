@@ -91,7 +91,9 @@ static SDL_Thread* KOR_PresCreateThread(int (*pfnBody)(void*), void* pData)
 // pass composed the screen, and no paint ever finds the second processor busy.
 static u32 KOR_PresTicks()
 {
-    if (s_bPresMainThread)
+    // Without a running second processor nothing would ever finish: the frames are then
+    // skipped, which the run counts, instead of waiting for ever.
+    if (s_bPresMainThread && g_ThreadId)
         KOR_WaitArm940T();
     return s_ulPresNow.load(std::memory_order_relaxed);
 }
@@ -190,7 +192,7 @@ static void KOR_PresFrameEnd(u32 ulSleep)
             const u32* pSrc = pMem->SrcFrame[(pMem->ulBufferIndex + 2) % 3].pixels;
             shot.picture.assign(pSrc, pSrc + SRC_FRAME_PIXELS);
             // The TV map, taken once while the second processor is idle.
-            if (pRun->sharedCopy.empty() && KOR_WaitArm940T() == KOR_OK)
+            if (pRun->sharedCopy.empty() && g_ThreadId && KOR_WaitArm940T() == KOR_OK)
                 pRun->sharedCopy.assign((const u8*)pMem, (const u8*)pMem + sizeof(DUALCORE_SHARED_MEM));
         }
         pRun->shots.push_back(shot);
