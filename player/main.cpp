@@ -243,6 +243,12 @@ extern "C" int SDL_main(int argc, char* argv[])
     Player_Stop();
     Player_Free(g_pMusicModule);
     g_pMusicModule = nullptr;
+#ifndef KOR_GP2X
+    // The output driver's thread mixes under the music library's lock, and the library closes the
+    // driver while holding that lock: closing SDL's audio first ends the thread while nobody holds
+    // it, where the other order can hang at exit.
+    SDL_CloseAudio();
+#endif
     MikMod_Exit();
 
 #ifdef KOR_GP2X
