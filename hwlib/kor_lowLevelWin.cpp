@@ -3,6 +3,7 @@
 // only record what they are asked for; the compositor reads it once a frame.
 #include "kor_lowLevel.h"
 #include "kor_lowLevelWin.h"
+#include "kor_lowLevelCommon_writers.h"
 #include "main940t.h"
 #include <SDL.h>
 #include <cstdio>
@@ -333,53 +334,17 @@ int KOR_SetOSDPlane(u32 bEnable, u32 ulEvenHeaderOffset, u32 ulOddHeaderOffset)
     return KOR_OK;
 }
 
-// The words a writer stores at a video offset, or null when they would not all lie inside
-// video memory.
-static u8* KOR_LowLevelAPI_WriterTarget(u32 ulOffset, u32 ulBytes)
+// The records in video memory hold video offsets, which the compositor follows; a link at or
+// beyond the end of video memory ends an OSD list.
+u32 KOR_LowLevelAPI_RecordAddress(u32 ulOffset)
 {
-    ulOffset &= ~3u;
-    if (!g_GP2X_VIDEO_BASE_PTR || ulBytes > KOR_VIDEO_MEM_SIZE || ulOffset > KOR_VIDEO_MEM_SIZE - ulBytes)
-        return nullptr;
-    return g_GP2X_VIDEO_BASE_PTR + ulOffset;
+    return ulOffset;
 }
 
-static inline void KOR_LowLevelAPI_StoreLE(u8* p, u32 v)
+u32 KOR_LowLevelAPI_OSDLink(u32 ulNextOffset, bool* pbLast)
 {
-    p[0] = (u8)v;
-    p[1] = (u8)(v >> 8);
-    p[2] = (u8)(v >> 16);
-    p[3] = (u8)(v >> 24);
-}
-
-static inline void KOR_LowLevelAPI_StoreBE(u8* p, u32 v)
-{
-    p[0] = (u8)(v >> 24);
-    p[1] = (u8)(v >> 16);
-    p[2] = (u8)(v >> 8);
-    p[3] = (u8)v;
-}
-
-int KOR_WriteOSDHeader(u32 ulOffset, u32 ulNextOffset, u16 x1, u16 y1, u16 x2, u16 y2,
-                       u16 usBitsPerPixel, u32 bRLE, u32 bAlphaEnable, u32 bKeyEnable,
-                       u16 usAlpha, u8 ucKeyIndex)
-{
-    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 12);
-    if (!p)
-        return KOR_ERR_PARAM;
-    u32 w1 = (u32)(y2 & 0x7FF) | (u32)(y1 & 0x3FF) << 11 | (u32)(usAlpha & 15) << 22 |
-             (u32)(bAlphaEnable != 0) << 26 | (u32)(bRLE != 0) << 30;
-    if (usBitsPerPixel == 4)
-        w1 |= 1u << 28;
-    else if (usBitsPerPixel == 8)
-        w1 |= 1u << 29;
-    if (ulNextOffset >= KOR_VIDEO_MEM_SIZE)
-        w1 |= 1u << 31;
-    u32 w2 = (u32)(x2 & 0x7FF) | (u32)(x1 & 0x3FF) << 11 | (u32)ucKeyIndex << 22 |
-             (u32)(bKeyEnable != 0) << 30;
-    KOR_LowLevelAPI_StoreLE(p, ulNextOffset);
-    KOR_LowLevelAPI_StoreLE(p + 4, w1);
-    KOR_LowLevelAPI_StoreLE(p + 8, w2);
-    return KOR_OK;
+    *pbLast = ulNextOffset >= KOR_VIDEO_MEM_SIZE;
+    return ulNextOffset;
 }
 
 int KOR_SetSPUColor(u16 usIndex, u32 ulColor)
@@ -398,58 +363,6 @@ int KOR_SetSPUPlane(u32 bEnable, u32 bOnTopOfOSD, u32 bHighlight, u32 ulBaseCmdO
     g_bSPUHighlight = (int)bHighlight;
     g_ulSPUBaseCmdMemOffset = ulBaseCmdOffset;
     g_ulSPUHighlightInfoMemOffset = ulHighlightInfoOffset;
-    return KOR_OK;
-}
-
-int KOR_WriteSPUBaseCmd(u32 ulOffset, u32 bChange, u32 ulChangeListOffset, u16 usColor,
-                        u16 usContrast, u16 usYStart, u16 usYEnd, u32 ulEvenDataOffset,
-                        u32 ulOddDataOffset)
-{
-    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 28);
-    if (!p)
-        return KOR_ERR_PARAM;
-    bool bLCD = g_ulDISPLAY_MODE < KOR_DISPLAY_MODE_FIRST_TV480;
-    u32 w[7] = {
-        (bLCD ? 0x280u : 0x5A0u) | (bChange != 0),
-        (u32)usColor << 16 | usContrast,
-        bLCD ? 319u : 719u,
-        (u32)usYStart << 16 | usYEnd,
-        ulEvenDataOffset,
-        ulOddDataOffset,
-        ulChangeListOffset,
-    };
-    for (int i = 0; i < 7; i++)
-        KOR_LowLevelAPI_StoreBE(p + 4 * i, w[i]);
-    return KOR_OK;
-}
-
-int KOR_WriteSPUChangeCmd(u32 ulOffset, u32 bEndOfList, u16 usYStart, u16 usYEnd, u16 usCount,
-                          const u16* pusXStart, const u16* pusXEnd, const u16* pusColor,
-                          const u16* pusContrast)
-{
-    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 4 + 8 * (u32)usCount + (bEndOfList ? 4 : 0));
-    if (!p)
-        return KOR_ERR_PARAM;
-    KOR_LowLevelAPI_StoreBE(p, (u32)usYStart << 16 | (u32)usCount << 12 | usYEnd);
-    p += 4;
-    for (u32 i = 0; i < usCount; i++, p += 8) {
-        KOR_LowLevelAPI_StoreBE(p, (u32)pusColor[i] << 16 | pusContrast[i]);
-        KOR_LowLevelAPI_StoreBE(p + 4, (u32)pusXStart[i] << 16 | pusXEnd[i]);
-    }
-    if (bEndOfList)
-        KOR_LowLevelAPI_StoreBE(p, 0xFFFFFFFFu);
-    return KOR_OK;
-}
-
-int KOR_WriteSPUHighlightInfo(u32 ulOffset, u16 x1, u16 y1, u16 x2, u16 y2, u16 usColor,
-                              u16 usContrast)
-{
-    u8* p = KOR_LowLevelAPI_WriterTarget(ulOffset, 12);
-    if (!p)
-        return KOR_ERR_PARAM;
-    KOR_LowLevelAPI_StoreBE(p, (u32)x1 << 16 | x2);
-    KOR_LowLevelAPI_StoreBE(p + 4, (u32)y1 << 16 | y2);
-    KOR_LowLevelAPI_StoreBE(p + 8, (u32)usColor << 16 | usContrast);
     return KOR_OK;
 }
 
