@@ -34,8 +34,6 @@ u32 g_ulGP2XTimeBase;
 u32 g_ulFirmwareFrameBuffer;
 u16 g_usFirmwarePLL;
 
-static u32 ulBaseFrameTime;   // clock at the first KOR_GetFrameTime after a reset
-
 const u16 SAVED_DISPLAY_REGISTERS[GP2X_SAVED_DISPLAY_REGISTER_COUNT] = {
     0x0904, 0x090A, 0x0912, 0x091C, 0x091E, 0x0924, 0x3010, 0x3014, 0x2800, 0x280A, 0x280C,
     0x280E, 0x2820, 0x2822, 0x2804, 0x2806, 0x2808, 0x2816, 0x281A, 0x281C, 0x281E, 0x2882,
@@ -306,28 +304,6 @@ void KOR_LowLevelAPI_WaitMS(u32 ulMS)
 int KOR_GetTime(u32* pulMS)
 {
     *pulMS = KOR_LowLevelAPI_ReadClock();
-    return KOR_OK;
-}
-
-int KOR_ResetFrameTime()
-{
-    g_ulGP2X_FRAME_COUNT = 0;
-    return KOR_OK;
-}
-
-int KOR_GetFrameTime(u32* pulMS)
-{
-    u32 t = KOR_LowLevelAPI_ReadClock();
-    if (g_ulGP2X_FRAME_COUNT == 0)
-        ulBaseFrameTime = t;
-    *pulMS = t - ulBaseFrameTime;
-    g_ulGP2X_FRAME_COUNT++;
-    return KOR_OK;
-}
-
-int KOR_GetFrameCount(u32* pulCount)
-{
-    *pulCount = g_ulGP2X_FRAME_COUNT;
     return KOR_OK;
 }
 

@@ -21,7 +21,6 @@ u32 g_bGP2XBatteryLEDState;
 u32 g_bSaveOnDisk;
 char g_strSaveFilePath[KOR_SAVE_PATH_MAX + 1];
 
-static u32 ulBaseFrameTime;   // clock at the first KOR_GetFrameTime after a reset
 static u32 s_ulLastFrame;     // clock at the entry of the previous KOR_WaitVSync
 static int s_nFrame;          // KOR_WaitVSync calls so far: odd frames last 17 ms, even 16
 
@@ -465,28 +464,6 @@ int KOR_FreeLowLevelAPI(u32 bStartMenu)
 int KOR_GetTime(u32* pulMS)
 {
     *pulMS = s_pfnTicks();
-    return KOR_OK;
-}
-
-int KOR_ResetFrameTime()
-{
-    g_ulGP2X_FRAME_COUNT = 0;
-    return KOR_OK;
-}
-
-int KOR_GetFrameTime(u32* pulMS)
-{
-    u32 t = s_pfnTicks();
-    if (g_ulGP2X_FRAME_COUNT == 0)
-        ulBaseFrameTime = t;
-    *pulMS = t - ulBaseFrameTime;
-    g_ulGP2X_FRAME_COUNT++;
-    return KOR_OK;
-}
-
-int KOR_GetFrameCount(u32* pulCount)
-{
-    *pulCount = g_ulGP2X_FRAME_COUNT;
     return KOR_OK;
 }
 
