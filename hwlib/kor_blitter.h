@@ -26,21 +26,6 @@ int KOR_HwBitBltSemiFix(u32 ulDst, u32 ulDstStride, u16 usWidth, u16 usHeight, u
                         u32 ulSrcStride, u32 ulFlags, u16 usTransparent, u16 usColor0,
                         u16 usColor1);
 
-// The desktop's raster operations: result bit = bit (2s + d) of the operation number.
-u16 BlitterOp_0(u16 S, u16 D);
-u16 BlitterOp_1(u16 S, u16 D);
-u16 BlitterOp_2(u16 S, u16 D);
-u16 BlitterOp_3(u16 S, u16 D);
-u16 BlitterOp_4(u16 S, u16 D);
-u16 BlitterOp_5(u16 S, u16 D);
-u16 BlitterOp_6(u16 S, u16 D);
-u16 BlitterOp_7(u16 S, u16 D);
-u16 BlitterOp_8(u16 S, u16 D);
-u16 BlitterOp_9(u16 S, u16 D);
-u16 BlitterOp_A(u16 S, u16 D);
-u16 BlitterOp_B(u16 S, u16 D);
-u16 BlitterOp_C(u16 S, u16 D);
-u16 BlitterOp_D(u16 S, u16 D);
-u16 BlitterOp_E(u16 S, u16 D);
-u16 BlitterOp_F(u16 S, u16 D);
+// The desktop's raster operations (BlitterOp_0 .. BlitterOp_F).
+#include "kor_blitcore.h"
 #endif

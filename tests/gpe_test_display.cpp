@@ -3,16 +3,12 @@
 // register offsets, the words the writers leave in video memory, and the blitter's and rotator's
 // register programming carried out by the desktop's software blitter and compared with it.
 #include "gpe_encoder_util.h"
+#include "kor_blitcore.h"
 #include "main940t.h"
 #include "sim_blitter.h"
 #include "sim_twowire_tv.h"
 #include <cstring>
 #include <memory>
-
-// The desktop's blitter, compiled into this test only, beside the console's.
-namespace desktop {
-#include "kor_lowLevelWin_blit.cpp"
-}
 
 namespace {
 
@@ -543,7 +539,7 @@ TEST_F(ConsoleDisplay, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
     memcpy(KOR_SimVideo() + 0x200000, KOR_SimVideo() + 0x200040, 2);
     cases[5].usTransparent = (u16)(KOR_SimVideo()[0x200000] | KOR_SimVideo()[0x200001] << 8);
     memcpy(pBefore.get(), KOR_SimVideo(), KOR_VIDEO_MEM_SIZE);
-    KOR_SimBlitterSoftware(desktop::KOR_HwBitBlt, desktop::KOR_HwBitBltRotate);
+    KOR_SimBlitterSoftware(true);
     for (const BlitCase& b : cases) {
         memcpy(KOR_SimVideo(), pBefore.get(), KOR_VIDEO_MEM_SIZE);
         u32 nRuns = KOR_SimBlitterRuns();
@@ -552,8 +548,8 @@ TEST_F(ConsoleDisplay, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
         ASSERT_EQ(KOR_SimBlitterRuns(), nRuns + 1) << b.strName;
         memcpy(pConsole.get(), KOR_SimVideo(), KOR_VIDEO_MEM_SIZE);
         memcpy(KOR_SimVideo(), pBefore.get(), KOR_VIDEO_MEM_SIZE);
-        desktop::KOR_HwBitBlt(b.ulDst, b.ulDstStride, b.usWidth, b.usHeight, b.ulSrc, b.ulSrcStride, b.ulFlags,
-                              b.usTransparent, b.usColor0, b.usColor1);
+        KOR_SoftBitBlt(KOR_SimVideo(), b.ulDst, b.ulDstStride, b.usWidth, b.usHeight, b.ulSrc, b.ulSrcStride,
+                       b.ulFlags, b.usTransparent, b.usColor0, b.usColor1);
         EXPECT_EQ(memcmp(pConsole.get(), KOR_SimVideo(), KOR_VIDEO_MEM_SIZE), 0) << b.strName << " " << b.ulFlags;
         if ((b.ulFlags & 0xFF) != 0xA) {
             EXPECT_NE(memcmp(pConsole.get(), pBefore.get(), KOR_VIDEO_MEM_SIZE), 0) << b.strName << " changed nothing";
@@ -564,13 +560,13 @@ TEST_F(ConsoleDisplay, BlitsProgrammedIntoTheRegistersGiveTheDesktopsResult) {
         KOR_HwBitBltRotate(0x300000, 40, 7, 5, 0x310000, 30, ulMode);
         memcpy(pConsole.get(), KOR_SimVideo(), KOR_VIDEO_MEM_SIZE);
         memcpy(KOR_SimVideo(), pBefore.get(), KOR_VIDEO_MEM_SIZE);
-        desktop::KOR_HwBitBltRotate(0x300000, 40, 7, 5, 0x310000, 30, ulMode);
+        KOR_SoftBitBltRotate(KOR_SimVideo(), 0x300000, 40, 7, 5, 0x310000, 30, ulMode);
         EXPECT_EQ(memcmp(pConsole.get(), KOR_SimVideo(), KOR_VIDEO_MEM_SIZE), 0) << "rotation mode " << ulMode;
     }
 }
 
 TEST_F(ConsoleDisplay, BlitterAndRotatorGiveTheWorkedResults) {
-    KOR_SimBlitterSoftware(desktop::KOR_HwBitBlt, desktop::KOR_HwBitBltRotate);
+    KOR_SimBlitterSoftware(true);
     u8* v = KOR_SimVideo();
     // A 1-bit source byte 0xA5 into 8-bit pixels with colour1 = 7 and colour0 = 2.
     v[0x1000] = 0xA5;

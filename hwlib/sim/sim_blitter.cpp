@@ -1,7 +1,8 @@
 // sim_blitter.cpp -- the simulated blitter and rotator, optionally doing their work in software:
-// at a start the registers are read back into the call they describe, which the chosen software
-// blitter performs at once over the simulated video memory; the unit then reads idle.
+// at a start the registers are read back into the call they describe, which the software blitter
+// performs at once over the simulated video memory; the unit then reads idle.
 #include "sim_blitter.h"
+#include "kor_blitcore.h"
 #include "kor_sim.h"
 
 enum : u32 {
@@ -15,8 +16,6 @@ enum : u32 {
     FLAG_8BIT = 0x100, FLAG_1BIT_SOURCE = 0x200, FLAG_TRANSPARENT = 0x400,
 };
 
-static KOR_SIM_BLIT s_pfnBlit;
-static KOR_SIM_ROTATE s_pfnRotate;
 static u32 s_nRuns;
 
 static u32 Word(u32 ulOffset) { return KOR_SimBlitPeek32(ulOffset); }
@@ -77,8 +76,8 @@ static void StartBlit(u32 ulOffset, u32 ulValue)
     if (!(ulValue & 1))
         return;
     KOR_SIM_BLIT_ARGS a = KOR_SimBlitDecode();
-    s_pfnBlit(a.ulDst, a.ulDstStride, a.usWidth, a.usHeight, a.ulSrc, a.ulSrcStride, a.ulFlags,
-              a.usTransparent, a.usColor0, a.usColor1);
+    KOR_SoftBitBlt(KOR_SimVideo(), a.ulDst, a.ulDstStride, a.usWidth, a.usHeight, a.ulSrc,
+                   a.ulSrcStride, a.ulFlags, a.usTransparent, a.usColor0, a.usColor1);
     s_nRuns++;
     KOR_SimBlitRegisters()[ulOffset >> 2] = ulValue & ~1u;
 }
@@ -88,17 +87,16 @@ static void StartRotate(u32 ulOffset, u32 ulValue)
     if (!(ulValue & 1))
         return;
     KOR_SIM_ROTATE_ARGS a = KOR_SimRotateDecode();
-    s_pfnRotate(a.ulDst, a.ulDstStride, a.usWidth, a.usHeight, a.ulSrc, a.ulSrcStride, a.ulMode);
+    KOR_SoftBitBltRotate(KOR_SimVideo(), a.ulDst, a.ulDstStride, a.usWidth, a.usHeight, a.ulSrc,
+                         a.ulSrcStride, a.ulMode);
     s_nRuns++;
     KOR_SimBlitRegisters()[ulOffset >> 2] = ulValue & ~1u;
 }
 
-void KOR_SimBlitterSoftware(KOR_SIM_BLIT pfnBlit, KOR_SIM_ROTATE pfnRotate)
+void KOR_SimBlitterSoftware(bool bOn)
 {
-    s_pfnBlit = pfnBlit;
-    s_pfnRotate = pfnRotate;
     s_nRuns = 0;
-    if (!pfnBlit || !pfnRotate) {
+    if (!bOn) {
         KOR_SimBlitReset();
         return;
     }
