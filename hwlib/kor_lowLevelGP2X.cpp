@@ -268,12 +268,6 @@ int KOR_FreeLowLevelAPI(u32 bStartMenu)
     return KOR_OK;
 }
 
-int KOR_GetVideoBasePtr(void** ppVideo)
-{
-    *ppVideo = g_GP2X_VIDEO_BASE_PTR;
-    return KOR_OK;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Clock
 

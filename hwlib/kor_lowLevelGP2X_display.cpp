@@ -8,23 +8,13 @@
 #include "kor_lowLevelGP2X_display.h"
 #include "kor_lowLevelCommon_writers.h"
 
-// The console's RGB picture sizes: four widths differ from the desktop's, since the console's
-// scaler wants them (184 for 180, 96 for 90).
+// The console's RGB picture widths (the heights are both back ends'): four differ from the
+// desktop's, since the console's scaler wants them (184 for 180, 96 for 90).
 const int g_nDisplayModeSizeX[KOR_DISPLAY_MODE_COUNT] = {
     320, 160, 160, 80,  80,                                                 // LCD
     320, 720, 720, 584, 512, 392, 360, 360, 296, 256, 184, 184, 96, 96,     // 480-line TV
     320, 720, 720, 704, 512, 392, 360, 360, 352, 256, 184, 184, 96, 96,     // 576-line TV
 };
-const int g_nDisplayModeSizeY[KOR_DISPLAY_MODE_COUNT] = {
-    240, 240, 120, 120, 60,
-    240, 480, 240, 480, 240, 240, 480, 240, 240, 240, 240, 120, 120, 60,
-    240, 576, 288, 576, 288, 288, 576, 288, 288, 288, 288, 144, 144, 72,
-};
-
-u32 g_ulDISPLAY_MODE;
-int g_nColorBitDepth = 16;
-int g_nScreenSizeX = 320;
-int g_nScreenSizeY = 240;
 
 // Display controller registers (16-bit, byte offsets in the I/O window).
 enum : u32 {
@@ -125,20 +115,6 @@ static void KOR_LowLevelAPI_SetBit(u32 ulOffset, u16 usBit, bool bSet)
 
 // ---------------------------------------------------------------------------------------------
 // Display modes
-
-int KOR_GetDisplayMode(u32* pulMode, u32* pulColorDepth)
-{
-    *pulMode = g_ulDISPLAY_MODE;
-    *pulColorDepth = (u32)g_nColorBitDepth;
-    return KOR_OK;
-}
-
-int KOR_GetDisplaySize(int* pnWidth, int* pnHeight)
-{
-    *pnWidth = g_nScreenSizeX;
-    *pnHeight = g_nScreenSizeY;
-    return KOR_OK;
-}
 
 // The class registers of the first group: timing and the RGB scaler.
 static void KOR_LowLevelAPI_ModeTiming(u32 ulClass, u32 w, u32 h, u32 ulDepth)

@@ -53,21 +53,13 @@ void KOR_LowLevelAPI_SetHostClock(u32 (*pfnTicks)(), void (*pfnDelay)(u32))
 // ---------------------------------------------------------------------------------------------
 // Display model
 
+// The desktop's RGB picture widths (the heights are both back ends').
 const int g_nDisplayModeSizeX[KOR_DISPLAY_MODE_COUNT] = {
     320, 160, 160, 80,  80,                                                 // LCD
     320, 720, 720, 584, 512, 392, 360, 360, 296, 256, 180, 180, 90, 90,     // 480-line TV
     320, 720, 720, 704, 512, 392, 360, 360, 352, 256, 180, 180, 90, 90,     // 576-line TV
 };
-const int g_nDisplayModeSizeY[KOR_DISPLAY_MODE_COUNT] = {
-    240, 240, 120, 120, 60,
-    240, 480, 240, 480, 240, 240, 480, 240, 240, 240, 240, 120, 120, 60,
-    240, 576, 288, 576, 288, 288, 576, 288, 288, 288, 288, 144, 144, 72,
-};
 
-u32 g_ulDISPLAY_MODE;
-int g_nColorBitDepth = 16;
-int g_nScreenSizeX = 320;
-int g_nScreenSizeY = 240;
 u32 g_ulRGBVideoMemOffset;
 u32 g_ulRGBColorTable[256];
 u32 g_ulRegionColorKey;
@@ -145,13 +137,6 @@ static SDL_Surface* KOR_LowLevelAPI_OpenWindow(u32 ulMode)
     return pScreen;
 }
 
-int KOR_GetDisplayMode(u32* pulMode, u32* pulColorDepth)
-{
-    *pulMode = g_ulDISPLAY_MODE;
-    *pulColorDepth = (u32)g_nColorBitDepth;
-    return KOR_OK;
-}
-
 int KOR_SetDisplayMode(u32 ulMode, u32 ulColorDepth)
 {
     // The mode indexes the size table: a mode the controller does not have changes nothing,
@@ -171,22 +156,9 @@ int KOR_SetDisplayMode(u32 ulMode, u32 ulColorDepth)
     return KOR_OK;
 }
 
-int KOR_GetDisplaySize(int* pnWidth, int* pnHeight)
-{
-    *pnWidth = g_nScreenSizeX;
-    *pnHeight = g_nScreenSizeY;
-    return KOR_OK;
-}
-
 int KOR_SetTvInterlace(u32 bInterlace)
 {
     (void)bInterlace;
-    return KOR_OK;
-}
-
-int KOR_GetVideoBasePtr(void** ppVideo)
-{
-    *ppVideo = g_GP2X_VIDEO_BASE_PTR;
     return KOR_OK;
 }
 
