@@ -2,6 +2,7 @@
 // clock (KOR_GetTime), which each back end reads from its own source.
 #include "kor_lowLevel.h"
 
+u32 g_ulGP2X_FRAME_COUNT;     // KOR_GetFrameTime calls since the last reset
 static u32 ulBaseFrameTime;   // clock at the first KOR_GetFrameTime after a reset
 
 int KOR_ResetFrameTime()

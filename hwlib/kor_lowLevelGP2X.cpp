@@ -20,7 +20,6 @@ volatile u16* g_pGP2X_REGS16;
 volatile u32* g_pGP2X_REGS32;
 volatile u32* g_pGP2X_BLITTER_REGS;
 u32 g_ulGP2X_VIDEO_PHYS;
-u32 g_ulGP2X_FRAME_COUNT;
 u32 g_bGP2XBatteryLEDState;
 u32 g_bSaveOnDisk;
 char g_strSaveFilePath[KOR_SAVE_PATH_MAX + 1];

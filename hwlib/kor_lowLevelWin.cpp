@@ -16,7 +16,6 @@
 u8* g_GP2X_VIDEO_BASE_PTR;
 u8* g_pGP2X_DUALCORE_MEM;
 SDL_Surface* g_Screen;
-u32 g_ulGP2X_FRAME_COUNT;
 u32 g_bGP2XBatteryLEDState;
 u32 g_bSaveOnDisk;
 char g_strSaveFilePath[KOR_SAVE_PATH_MAX + 1];
