@@ -141,9 +141,11 @@ int KOR_DrawMultiSegment(u32 byteOffset, const u16* tokens, const u8* strip, u32
 }
 
 // The two sweeps, half a period apart: each a pair of bands that close in on the strip's middle
-// from both ends, narrowing and darkening as they go.
+// from both ends, narrowing and darkening as they go; they end after 5399 ms.
 static void KOR_DP_SplashKor_Sweeps(u8* strip, u32 t)
 {
+    if (t > 5399)
+        return;
     int p = (int)((10 * t) % 10000);
     for (int k = 0; k < 2; k++) {
         int s = 10000 - p - 5000 * k;
@@ -156,11 +158,8 @@ static void KOR_DP_SplashKor_Sweeps(u8* strip, u32 t)
                                    {10000, h1}};
         int start = (10000 - s) * 370 / 10000 - 150;
         int width = 150 * s / 10000;
-        if (t <= 5399) {
-            KOR_DP_SplashKor_DrawColorStrip(strip, KOR_SPLASH_STRIP_ENTRIES, start, width, sweep, 4);
-            KOR_DP_SplashKor_DrawColorStrip(strip, KOR_SPLASH_STRIP_ENTRIES, 370 - start, width,
-                                            sweep, 4);
-        }
+        KOR_DP_SplashKor_DrawColorStrip(strip, KOR_SPLASH_STRIP_ENTRIES, start, width, sweep, 4);
+        KOR_DP_SplashKor_DrawColorStrip(strip, KOR_SPLASH_STRIP_ENTRIES, 370 - start, width, sweep, 4);
     }
 }
 
@@ -212,10 +211,10 @@ int KOR_DP_SplashKor_Paint(u32 tInPart, u32 partDuration, int displayMode)
         return 0;
     u8 strip[KOR_SPLASH_STRIP_ENTRIES * 3] = {};
     KOR_DP_SplashKor_BuildStrip(strip, tInPart);
-    u32 offset = displayMode == 0 ? SPLASH_OFFSET_LCD
-                 : displayMode == 26 ? SPLASH_OFFSET_PAL
-                                     : SPLASH_OFFSET_NTSC;
-    KOR_DrawSingleSegment(displayMode == 0, offset, g_pKorLogo, strip, KOR_SPLASH_STRIP_ENTRIES);
+    u32 offset = displayMode == (int)DISPLAY_MODE_LCD      ? SPLASH_OFFSET_LCD
+                 : displayMode == (int)DISPLAY_MODE_TV_PAL ? SPLASH_OFFSET_PAL
+                                                           : SPLASH_OFFSET_NTSC;
+    KOR_DrawSingleSegment(displayMode == (int)DISPLAY_MODE_LCD, offset, g_pKorLogo, strip, KOR_SPLASH_STRIP_ENTRIES);
     KOR_SetRGBStartAddress(KOR_SPLASH_FB_OFFSET);
     return 0;
 }
