@@ -177,6 +177,25 @@ TEST_F(Rotation, NormalisationRoundsTowardZero) {
     }
 }
 
+// Applying combine(a, b) equals applying b, then a. The two turns are about different axes, so a
+// product formed in the other order moves the point elsewhere.
+template <typename M>
+static void ExpectProductAppliesBThenA(void (*compute)(int, int, int, M*), void (*combine)(M*, const M*),
+                                       void (*apply)(int*, int*, int*, const M*))
+{
+    M a[9], b[9], ab[9];
+    compute(300, 0, 0, a);
+    compute(0, 450, 120, b);
+    std::copy(a, a + 9, ab);
+    combine(ab, b);
+    int p1[3] = {100, -50, 70}, p2[3] = {100, -50, 70};
+    apply(&p1[0], &p1[1], &p1[2], b);
+    apply(&p1[0], &p1[1], &p1[2], a);
+    apply(&p2[0], &p2[1], &p2[2], ab);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(p1[i], p2[i], 2) << i;
+}
+
 TEST_F(Rotation, AppliedToPointsAndCombined) {
     int m[9];
     compute_irotation_matrix(0, 0, 900, m);
@@ -190,19 +209,7 @@ TEST_F(Rotation, AppliedToPointsAndCombined) {
     EXPECT_EQ(y, -12);
     EXPECT_EQ(z, 33);
 
-    // Applying combine_irotation(a, b) equals applying b, then a.
-    int a[9], b[9];
-    compute_irotation_matrix(300, 0, 0, a);
-    compute_irotation_matrix(0, 450, 120, b);
-    int ab[9];
-    std::copy(a, a + 9, ab);
-    combine_irotation(ab, b);
-    int p1[3] = {100, -50, 70}, p2[3] = {100, -50, 70};
-    apply_irotation_matrix(&p1[0], &p1[1], &p1[2], b);
-    apply_irotation_matrix(&p1[0], &p1[1], &p1[2], a);
-    apply_irotation_matrix(&p2[0], &p2[1], &p2[2], ab);
-    for (int i = 0; i < 3; i++)
-        EXPECT_NEAR(p1[i], p2[i], 2) << i;
+    ExpectProductAppliesBThenA(compute_irotation_matrix, combine_irotation, apply_irotation_matrix);
 }
 
 TEST_F(Rotation, FloatTwinsMatchTheIntegerMatrices) {
@@ -230,6 +237,8 @@ TEST_F(Rotation, FloatTwinsMatchTheIntegerMatrices) {
     apply_rotation_matrix(&x, &y, &z, a);
     EXPECT_NEAR(x, 0, 1);
     EXPECT_NEAR(y, -100, 1);
+    // Turns about the same axis commute; these do not, so the order of the product shows.
+    ExpectProductAppliesBThenA(compute_rotation_matrix, combine_rotation, apply_rotation_matrix);
 }
 
 namespace {
