@@ -288,10 +288,13 @@ TEST_F(Sequencer, TimelineBoundaries) {
         s.draw(mine.data());
         EXPECT_TRUE(memcmp(mine.data(), f, sizeof(u32) * FW * FH) == 0) << "t = " << s.t;
     }
-    // The ball cube at its first frame over the title, and the finale at its time 0: drawn.
+    // The ball cube at its first frame over the title, and the finale at its time 0 and at its
+    // end: each covers the whole picture.
     for (u32 t : {41500u, 160500u, 186499u}) {
-        Src(0)[0] = Src(1)[0] = Src(2)[0] = SENTINEL;
-        EXPECT_EQ(frame(t), 1) << t;
+        for (int n = 0; n < 3; n++)
+            std::fill(Src(n), Src(n) + FW * FH, SENTINEL);
+        f = drawn(t);
+        EXPECT_EQ(std::count(f, f + FW * FH, SENTINEL), 0) << t;
     }
 }
 
