@@ -35,11 +35,6 @@ static inline int KOR_LowLevelAPI_Cr(int R, int G, int B)
     return ((112 * R - 94 * G - 18 * B + 128) >> 8) + 128;
 }
 
-static inline int KOR_LowLevelAPI_Clamp255(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
 // "/ 256" truncates toward zero and there is no rounding term: full white comes back as 254.
 static void KOR_LowLevelAPI_YUVtoRGB(int Y, int Cb, int Cr, int* pR, int* pG, int* pB)
 {

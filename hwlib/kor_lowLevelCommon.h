@@ -17,3 +17,9 @@ void KOR_YUVAtoRGBAColor(u32 ulYUVA, int* pR, int* pG, int* pB, u32* pA);
 // Converts count colours 0x00RRGGBB to opaque YUVA entries and sets them as OSD palette
 // entries first .. first + count - 1.
 void KOR_SetOSDPaletteUsingRGB(u16 usFirst, const u32* pulColors, u16 usCount);
+
+// A colour component held to 0..255.
+static inline int KOR_LowLevelAPI_Clamp255(int v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}

@@ -92,11 +92,6 @@ void KOR_LowLevelAPI_SoftRender_YUV_Layer(u32 bFirstPlane, u32 bRegionA)
 // ---------------------------------------------------------------------------------------------
 // Colour adjustment and conversion to blue, green, red
 
-static inline int KOR_LowLevelAPI_Clamp255(int v)
-{
-    return v < 0 ? 0 : v > 255 ? 255 : v;
-}
-
 static void KOR_LowLevelAPI_SoftRender_Convert(int nPixels)
 {
     const int nBrightness = g_scYUVBrightness;
