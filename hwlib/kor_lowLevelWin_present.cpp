@@ -101,7 +101,7 @@ void KOR_LowLevelAPI_Present()
 {
     if (!g_Screen)
         return;
-    const bool bTV = g_ulDISPLAY_MODE >= 5;
+    const bool bTV = KOR_LowLevelAPI_IsTVMode(g_ulDISPLAY_MODE);
     const int W = bTV ? KOR_OUT_TV_W : KOR_WIN_LCD_W;
     const int H = bTV ? KOR_LowLevelAPI_OutputHeight(g_ulDISPLAY_MODE) : KOR_WIN_LCD_H;
     if (g_Screen->format->BytesPerPixel != 3 || g_Screen->w < W || g_Screen->h < H)
@@ -161,7 +161,7 @@ int KOR_LowLevelAPI_SaveBMP(const char* path)
 {
     if (!g_Screen || !path)
         return 0;
-    const bool bTV = g_ulDISPLAY_MODE >= 5;
+    const bool bTV = KOR_LowLevelAPI_IsTVMode(g_ulDISPLAY_MODE);
     const int W = bTV ? KOR_OUT_TV_W : KOR_OUT_LCD_W;
     const int H = KOR_LowLevelAPI_OutputHeight(g_ulDISPLAY_MODE);
     const int nLeft = bTV ? 0 : KOR_WIN_SCREEN_X, nTop = bTV ? 0 : KOR_WIN_SCREEN_Y;

@@ -333,7 +333,7 @@ void KOR_LowLevelAPI_SoftRender()
     g_pucComposePicture = (u8*)g_Screen->pixels;
     g_nComposeWidth = W;
     g_nComposeHeight = H;
-    g_bComposeTV = g_ulDISPLAY_MODE >= 5;
+    g_bComposeTV = KOR_LowLevelAPI_IsTVMode(g_ulDISPLAY_MODE);
 
     u8* p = g_pucComposePicture;
     for (int i = 0; i < nPixels; i++, p += 3) {

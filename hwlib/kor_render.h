@@ -1,6 +1,7 @@
 // kor_render.h -- the desktop's software compositor, window presentation and frame dump: what the
 // console's display controller shows, composed from video memory once a frame into the window.
 #pragma once
+#include "kor_display.h"
 #include "kor_types.h"
 
 // Output picture sizes of the three classes of display mode.
@@ -27,14 +28,20 @@ extern int g_nComposeWidth;
 extern int g_nComposeHeight;
 extern int g_bComposeTV;
 
-// Output picture size of a display mode's class.
+// Whether a display mode goes to the TV output, and the output picture size of its class.
+static inline bool KOR_LowLevelAPI_IsTVMode(u32 ulMode)
+{
+    return ulMode >= KOR_DISPLAY_MODE_FIRST_TV480;
+}
 static inline int KOR_LowLevelAPI_OutputWidth(u32 ulMode)
 {
-    return ulMode < 5 ? KOR_OUT_LCD_W : KOR_OUT_TV_W;
+    return KOR_LowLevelAPI_IsTVMode(ulMode) ? KOR_OUT_TV_W : KOR_OUT_LCD_W;
 }
 static inline int KOR_LowLevelAPI_OutputHeight(u32 ulMode)
 {
-    return ulMode < 5 ? KOR_OUT_LCD_H : ulMode < 19 ? KOR_OUT_TV480_H : KOR_OUT_TV576_H;
+    if (!KOR_LowLevelAPI_IsTVMode(ulMode))
+        return KOR_OUT_LCD_H;
+    return ulMode < KOR_DISPLAY_MODE_FIRST_TV576 ? KOR_OUT_TV480_H : KOR_OUT_TV576_H;
 }
 
 // n bytes of video memory from offset on, or null when they do not all lie inside it.
