@@ -28,6 +28,14 @@ enum : u32 {
     TMV_CURSOR_SLOT_SIZE = 0x800,
 };
 
+// Row pitches of the cursor images, in bits: 32-pixel rows on the LCD; on TV 64-pixel rows in
+// two fields, the odd image rows' field starting this many bytes in.
+enum : u32 {
+    TMV_SMALL_PITCH = 64,
+    TMV_BIG_PITCH = 128,
+    TMV_BIG_FIELD = 1024,
+};
+
 // Volume levels 0..20.
 enum { TMV_VOLUME_LEVELS = 21 };
 

@@ -49,12 +49,6 @@ static const TINYMENU_LAYOUT s_LAYOUT_BIG = {
     28,
 };
 
-enum : u32 {
-    MENU_SMALL_PITCH = 64,   // bits of a 32-pixel row
-    MENU_BIG_PITCH = 128,    // bits of a 64-pixel field row
-    MENU_BIG_FIELD = 1024,   // the odd rows' field, bytes into the image
-};
-
 void KOR_TMV_TinyMenu_Initialize(int bLCD, int bPAL)
 {
     g_TMV_TINYMENU_STATE = TMV_TINYMENU_STATE_CLOSED;
@@ -115,9 +109,9 @@ static u32 KOR_TMV_TinyMenu_BitmapPixel(const u8* pBitmap, u32 ulStride, u32 ulR
 static void KOR_TMV_TinyMenu_Blit(u32 ulBit, const u8* pSource, u32 ulWidth, u32 ulRows)
 {
     if (g_TMV_Tinymenu_LCD)
-        KOR_BLKMEMCPY(g_TMV_TINYMENU_BUFFER, ulBit, MENU_SMALL_PITCH, pSource, ulWidth, ulRows);
+        KOR_BLKMEMCPY(g_TMV_TINYMENU_BUFFER, ulBit, TMV_SMALL_PITCH, pSource, ulWidth, ulRows);
     else
-        KOR_BLKMEMCPY_INTERLACE(g_TMV_TINYMENU_BUFFER, g_TMV_TINYMENU_BUFFER + MENU_BIG_FIELD, ulBit, MENU_BIG_PITCH,
+        KOR_BLKMEMCPY_INTERLACE(g_TMV_TINYMENU_BUFFER, g_TMV_TINYMENU_BUFFER + TMV_BIG_FIELD, ulBit, TMV_BIG_PITCH,
                                 pSource, ulWidth, ulRows);
 }
 
@@ -253,14 +247,14 @@ void KOR_TMV_TinyMenu_Update()
         KOR_MEMSET(g_TMV_TINYMENU_BUFFER, 0, 1024);
     } else {
         KOR_MEMSET(g_TMV_TINYMENU_BUFFER, 0, 512);
-        KOR_MEMSET(g_TMV_TINYMENU_BUFFER + MENU_BIG_FIELD, 0, 512);
+        KOR_MEMSET(g_TMV_TINYMENU_BUFFER + TMV_BIG_FIELD, 0, 512);
     }
     KOR_TMV_TinyMenu_Blit(0, pL->pArrow[g_TMV_TINYMENU_NEXT_PRESSED ? 2 : 0], pL->ulArrowBits, pL->ulArrowRows);
     KOR_TMV_TinyMenu_Blit(pL->ulRightArrowBit, pL->pArrow[g_TMV_TINYMENU_PREV_PRESSED ? 3 : 1], pL->ulArrowBits,
                           pL->ulArrowRows);
 
     if (!g_TMV_TINYMENU_DO_PREV_UNTIL_TIME && !g_TMV_TINYMENU_DO_NEXT_UNTIL_TIME) {
-        const u32 ulPitch = g_TMV_Tinymenu_LCD ? MENU_SMALL_PITCH : MENU_BIG_PITCH;
+        const u32 ulPitch = g_TMV_Tinymenu_LCD ? TMV_SMALL_PITCH : TMV_BIG_PITCH;
         const int k = g_TMV_TINYMENU_SELITEM;
         KOR_TMV_TinyMenu_Blit(2 * pL->ulIconX, pL->pIcon[k], 2 * pL->ulIconW, pL->ulIconH);
         // The label's first row: an image row on the LCD, a field row on TV.

@@ -30,14 +30,16 @@ static_assert(TMV_VOLUME_MUTED_CURSOR_OFFSET + TMV_CURSOR_SLOT_SIZE == TMV_VOLUM
 enum : u32 {
     VOL_DIGIT_BITS = 22,  // 11 pixels
     VOL_DIGIT_ROWS = 13,
-    VOL_SMALL_PITCH = 64,   // bits of a 32-pixel row
-    VOL_BIG_PITCH = 128,    // bits of a 64-pixel field row
-    VOL_BIG_FIELD = 1024,   // the odd rows' field, bytes into a big image
 };
 
 static u16 KOR_TMV_Vol_CursorSize()
 {
     return g_TMV_Volume_LCD ? 32 : 64;
+}
+
+static u32 KOR_TMV_Vol_LevelOffset(int nLevel)
+{
+    return TMV_VOLUME_LEVEL_CURSOR_OFFSET + (u32)nLevel * TMV_CURSOR_SLOT_SIZE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +129,7 @@ int KOR_TMV_Vol_Update()
     KOR_MoveCursor(g_TMV_VOLCTRL_POSX, g_TMV_VOLCTRL_POSY);
     KOR_SetCursorParams(1, KOR_TMV_Vol_CursorSize(), ulColor1, ulColor0,
                         g_TMV_MUTE_ENABLE ? TMV_VOLUME_MUTED_CURSOR_OFFSET
-                                          : TMV_VOLUME_LEVEL_CURSOR_OFFSET + (u32)g_TMV_VOLUME_INDEX * TMV_CURSOR_SLOT_SIZE);
+                                          : KOR_TMV_Vol_LevelOffset(g_TMV_VOLUME_INDEX));
     g_TMV_IS_VOLUME_SHOW = 1;
     return g_TMV_IS_VOLUME_CHANGE;
 }
@@ -147,21 +149,21 @@ static void KOR_TMV_Vol_DrawSmall(u8* pVideo)
     u8* pMuted = pVideo + TMV_VOLUME_MUTED_CURSOR_OFFSET;
     KOR_MEMCPY(pMuted, BMP_VOLUMEBKG_MUTED_SMALL, sizeof BMP_VOLUMEBKG_MUTED_SMALL);
     KOR_MEMSET(pMuted + sizeof BMP_VOLUMEBKG_MUTED_SMALL, 0xAA, 360);
-    auto level = [pVideo](int i) { return pVideo + TMV_VOLUME_LEVEL_CURSOR_OFFSET + (u32)i * TMV_CURSOR_SLOT_SIZE; };
+    auto level = [pVideo](int i) { return pVideo + KOR_TMV_Vol_LevelOffset(i); };
     KOR_MEMCPY(level(0), BMP_VOLUMEBKG_SMALL, sizeof BMP_VOLUMEBKG_SMALL);
     KOR_MEMSET(level(0) + sizeof BMP_VOLUMEBKG_SMALL, 0xAA, 872);
     // Row 19, columns 10 and 21: the tens and the units digit below the panel.
-    const u32 ulTens = 19 * VOL_SMALL_PITCH + 2 * 10, ulUnits = 19 * VOL_SMALL_PITCH + 2 * 21;
+    const u32 ulTens = 19 * TMV_SMALL_PITCH + 2 * 10, ulUnits = 19 * TMV_SMALL_PITCH + 2 * 21;
     for (int t = 1; t <= 2; t++) {
         KOR_MEMCPY(level(10 * t), level(0), 1024);
-        KOR_BLKMEMCPY(level(10 * t), ulTens, VOL_SMALL_PITCH, s_VOLUME_DIGITS[t], VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
+        KOR_BLKMEMCPY(level(10 * t), ulTens, TMV_SMALL_PITCH, s_VOLUME_DIGITS[t], VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
     }
     // In increasing order, so that 11..19 inherit the 1 of 10; 1..9 carry no tens digit.
     for (int i = 1; i < TMV_VOLUME_LEVELS - 1; i++)
         if (i != 10)
             KOR_MEMCPY(level(i), level(i - 1), 1024);
     for (int i = 0; i < TMV_VOLUME_LEVELS; i++)
-        KOR_BLKMEMCPY(level(i), ulUnits, VOL_SMALL_PITCH, s_VOLUME_DIGITS[i % 10], VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
+        KOR_BLKMEMCPY(level(i), ulUnits, TMV_SMALL_PITCH, s_VOLUME_DIGITS[i % 10], VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
     // The bar's cells right of the level go dark; level 20 keeps the full bar.
     for (int i = 0; i < TMV_VOLUME_LEVELS - 1; i++)
         for (u32 y = 13; y <= 15; y++)
@@ -172,26 +174,26 @@ static void KOR_TMV_Vol_DrawBig(u8* pVideo)
 {
     u8* pMuted = pVideo + TMV_VOLUME_MUTED_CURSOR_OFFSET;
     KOR_MEMSET(pMuted, 0xAA, TMV_CURSOR_SLOT_SIZE);
-    KOR_BLKMEMCPY_INTERLACE(pMuted, pMuted + VOL_BIG_FIELD, 0, VOL_BIG_PITCH, BMP_VOLUMEBKG_MUTED_BIG, 128, 30);
-    auto level = [pVideo](int i) { return pVideo + TMV_VOLUME_LEVEL_CURSOR_OFFSET + (u32)i * TMV_CURSOR_SLOT_SIZE; };
+    KOR_BLKMEMCPY_INTERLACE(pMuted, pMuted + TMV_BIG_FIELD, 0, TMV_BIG_PITCH, BMP_VOLUMEBKG_MUTED_BIG, 128, 30);
+    auto level = [pVideo](int i) { return pVideo + KOR_TMV_Vol_LevelOffset(i); };
     KOR_MEMSET(level(0), 0xAA, TMV_CURSOR_SLOT_SIZE);
-    KOR_BLKMEMCPY_INTERLACE(level(0), level(0) + VOL_BIG_FIELD, 0, VOL_BIG_PITCH, BMP_VOLUMEBKG_BIG, 128, 30);
+    KOR_BLKMEMCPY_INTERLACE(level(0), level(0) + TMV_BIG_FIELD, 0, TMV_BIG_PITCH, BMP_VOLUMEBKG_BIG, 128, 30);
     // Field row 16 (image row 32), columns 42 and 53.
-    const u32 ulTens = 16 * VOL_BIG_PITCH + 2 * 42, ulUnits = 16 * VOL_BIG_PITCH + 2 * 53;
+    const u32 ulTens = 16 * TMV_BIG_PITCH + 2 * 42, ulUnits = 16 * TMV_BIG_PITCH + 2 * 53;
     for (int t = 1; t <= 2; t++) {
         KOR_MEMCPY(level(10 * t), level(0), TMV_CURSOR_SLOT_SIZE);
-        KOR_BLKMEMCPY_INTERLACE(level(10 * t), level(10 * t) + VOL_BIG_FIELD, ulTens, VOL_BIG_PITCH, s_VOLUME_DIGITS[t],
+        KOR_BLKMEMCPY_INTERLACE(level(10 * t), level(10 * t) + TMV_BIG_FIELD, ulTens, TMV_BIG_PITCH, s_VOLUME_DIGITS[t],
                                 VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
     }
     for (int i = 1; i < TMV_VOLUME_LEVELS - 1; i++)
         if (i != 10)
             KOR_MEMCPY(level(i), level(i - 1), TMV_CURSOR_SLOT_SIZE);
     for (int i = 0; i < TMV_VOLUME_LEVELS; i++)
-        KOR_BLKMEMCPY_INTERLACE(level(i), level(i) + VOL_BIG_FIELD, ulUnits, VOL_BIG_PITCH, s_VOLUME_DIGITS[i % 10],
+        KOR_BLKMEMCPY_INTERLACE(level(i), level(i) + TMV_BIG_FIELD, ulUnits, TMV_BIG_PITCH, s_VOLUME_DIGITS[i % 10],
                                 VOL_DIGIT_BITS, VOL_DIGIT_ROWS);
     for (int i = 0; i < TMV_VOLUME_LEVELS - 1; i++)
         for (u32 y = 20; y <= 24; y++)
-            KOR_TMV_Vol_ClearCells(level(i) + (y & 1) * VOL_BIG_FIELD + (y >> 1) * 16, (u32)(i * 56) / 20 + 4, 59);
+            KOR_TMV_Vol_ClearCells(level(i) + (y & 1) * TMV_BIG_FIELD + (y >> 1) * 16, (u32)(i * 56) / 20 + 4, 59);
 }
 
 int KOR_TMV_Vol_Initialize(int bLCD, int bPAL)
