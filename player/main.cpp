@@ -174,7 +174,7 @@ extern "C" int SDL_main(int argc, char* argv[])
 #endif
 
     g_pMainMusic = g_MUSIC_MAIN;
-    g_nMainMusicLength = 205065;
+    g_nMainMusicLength = (int)sizeof g_MUSIC_MAIN;
     if (bExtract) {
 #ifdef KOR_GP2X
         // The extraction ends the process; the console still gets back its own state and menu.
