@@ -93,11 +93,8 @@ void Balls_DrawFarToNear(u32* frame, const s32* rec, int n, int nInts)
     for (int i = n - 1; i >= 0; i--) {
         const s32* b = rec + i * nInts;
         const int face = nInts > 3 ? b[3] : 0;
-        u32** levels = (u32**)pMem->BallMipLevels[face];
-        const u32* lev = levels[Balls_LevelForDepth(b[2])];
-        const int x0 = b[0] + 80 - (((int)lev[0] + 1) >> 1);
-        const int y0 = b[1] + 60 - (((int)lev[1] + 1) >> 1);
-        DrawLevelAt(frame, FRAME_W, FRAME_H, lev, x0, y0);
+        Draw_Mipmap(frame, FRAME_W, FRAME_H, (u32**)pMem->BallMipLevels[face], Balls_LevelForDepth(b[2]),
+                    b[0] + FRAME_W / 2, b[1] + FRAME_H / 2);
     }
 }
 
