@@ -230,7 +230,7 @@ TEST(Cube, SlotsSitOnTheirFacesWithTheirSliceMasks) {
         EXPECT_EQ(s[c.slot].face, c.slot / 9) << c.slot;
         EXPECT_EQ(mask[c.slot], c.mask) << c.slot;
     }
-    // Every slice of the cube: 9 or 21 slots (a middle slice has no face of its own).
+    // Every slice of the cube: 21 or 12 slots (a middle slice has no face of its own).
     for (int bit = 0; bit < 9; bit++) {
         int n = 0;
         for (int i = 0; i < (int)RUBIC_SLOTS; i++)
