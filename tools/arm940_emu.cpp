@@ -4,6 +4,7 @@
 // operations are recorded and have no effect. The image must hold ARMv4T code only: the 946
 // would also run ARMv5 instructions, which the build's own check rejects.
 #include "arm940_emu.h"
+#include "arm940_image.h"
 #include <unicorn/unicorn.h>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +63,8 @@ static void OnIdle940(uc_engine* pUc, uint64_t ulAddr, uint32_t ulSize, void* pU
     KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
     if (!pEmu->bStopAtIdle)
         return;
-    const u32 ulHdr = 0x100FE0;
-    if (Word940(pEmu, ulHdr + 0x10) == Word940(pEmu, ulHdr + 0x14)) {
+    if (Word940(pEmu, ARM940_QUEUE_HDR_ADDR + 4 * ARM940_HDR_SENT) ==
+        Word940(pEmu, ARM940_QUEUE_HDR_ADDR + 4 * ARM940_HDR_PROCESSED)) {
         pEmu->bIdle = true;
         uc_emu_stop(pUc);
     }
@@ -79,9 +80,7 @@ static void OnIntr940(uc_engine* pUc, uint32_t ulIntNo, void* pUser)
     KOR_ARM940_EMU* pEmu = (KOR_ARM940_EMU*)pUser;
     u32 pc = 0;
     uc_reg_read(pUc, UC_ARM_REG_PC, &pc);
-    char str[64];
-    snprintf(str, sizeof(str), "%s", ulIntNo < 8 ? s_strException[ulIntNo] : "processor exception");
-    Fault940(pEmu, str, pc);
+    Fault940(pEmu, ulIntNo < 8 ? s_strException[ulIntNo] : "processor exception", pc);
 }
 
 // Runs before each coprocessor-15 write of the image: the value is still in its register.
@@ -120,8 +119,8 @@ KOR_ARM940_EMU* KOR_Arm940EmuCreate(u8* pBank, u8* pVideo)
     pEmu->pVideo = pVideo;
     bool bOk = uc_open(UC_ARCH_ARM, UC_MODE_ARM, &pEmu->pUc) == UC_ERR_OK;
     bOk = bOk && uc_ctl_set_cpu_model(pEmu->pUc, UC_CPU_ARM_946) == UC_ERR_OK;
-    bOk = bOk && uc_mem_map_ptr(pEmu->pUc, 0, KOR_ARM940_BANK_BYTES, UC_PROT_ALL, pBank) == UC_ERR_OK;
-    bOk = bOk && uc_mem_map_ptr(pEmu->pUc, KOR_ARM940_VIDEO_ADDR, KOR_ARM940_VIDEO_BYTES,
+    bOk = bOk && uc_mem_map_ptr(pEmu->pUc, 0, ARM940_BANK_SIZE, UC_PROT_ALL, pBank) == UC_ERR_OK;
+    bOk = bOk && uc_mem_map_ptr(pEmu->pUc, ARM940_VIDEO_ADDR, KOR_VIDEO_MEM_SIZE,
                                 UC_PROT_READ | UC_PROT_WRITE, pVideo) == UC_ERR_OK;
     bOk = bOk && uc_hook_add(pEmu->pUc, &pEmu->hBlock, UC_HOOK_BLOCK, (void*)OnBlock940, pEmu, 1, 0) == UC_ERR_OK;
     bOk = bOk && uc_hook_add(pEmu->pUc, &pEmu->hIntr, UC_HOOK_INTR, (void*)OnIntr940, pEmu, 1, 0) == UC_ERR_OK;
@@ -144,14 +143,14 @@ void KOR_Arm940EmuFree(KOR_ARM940_EMU* pEmu)
 
 int KOR_Arm940EmuLoad(KOR_ARM940_EMU* pEmu, const u8* pImage, u32 ulBytes, u32 ulIdlePC)
 {
-    if (!pEmu || !pImage || ulBytes == 0 || (ulBytes & 3) || ulBytes > KOR_ARM940_BANK_BYTES)
+    if (!pEmu || !pImage || ulBytes == 0 || (ulBytes & 3) || ulBytes > ARM940_BANK_SIZE)
         return KOR_ERR_PARAM;
     // A loader of the simulated console copies the image into the bank itself and then releases
     // the processor: then the image is already in place.
     if (pImage != pEmu->pBank)
         memcpy(pEmu->pBank, pImage, ulBytes);
     // The code of the bank has changed under the translator: translate it afresh.
-    uc_ctl_remove_cache(pEmu->pUc, 0, KOR_ARM940_BANK_BYTES);
+    uc_ctl_remove_cache(pEmu->pUc, 0, ARM940_BANK_SIZE);
     for (u32 i = 0; i < pEmu->nCp15Hooks; i++)
         uc_hook_del(pEmu->pUc, pEmu->hCp15[i]);
     pEmu->nCp15Hooks = 0;

@@ -25,12 +25,6 @@ enum {
     KOR_ARM940_FAULT = 2,    // the program took an exception or the emulator failed: see the message
 };
 
-enum : u32 {
-    KOR_ARM940_BANK_BYTES = 0x600000,
-    KOR_ARM940_VIDEO_ADDR = 0x800000,
-    KOR_ARM940_VIDEO_BYTES = 0x800000,
-};
-
 // pBank: 6 MB, pVideo: 8 MB; null when either is missing or the emulator cannot start.
 KOR_ARM940_EMU* KOR_Arm940EmuCreate(u8* pBank, u8* pVideo);
 void KOR_Arm940EmuFree(KOR_ARM940_EMU* pEmu);
