@@ -2,7 +2,8 @@
 // turn a 160x120 picture into an RGB565 frame buffer.
 #include <gtest/gtest.h>
 #include "main940t.h"
-#include <cmath>
+#include "main_trig.h"
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -18,16 +19,12 @@ struct Blocks {
     u32 word(u32 ulFrame, u32 k) { return video[(FRAME_BUFFER_OFFSET(ulFrame) >> 2) + k]; }
 };
 
-// The sine table as the player builds it: 32768 + trunc(32768 sin), quarters mirrored.
+// The tables the player copies into the block before it queues work.
 void FillSinCos(DUALCORE_SHARED_MEM* p)
 {
-    for (int i = 0; i < 1024; i++) {
-        int v = (int)(std::sin(i * 6.28318530718 * 0.000244140625) * 32768.0);
-        p->lSinTable[i] = p->lSinTable[2047 - i] = 32768 + v;
-        p->lSinTable[2048 + i] = p->lSinTable[4095 - i] = 32768 - v;
-    }
-    for (int i = 0; i < 4096; i++)
-        p->lCosTable[i] = p->lSinTable[(i + 1024) & 4095];
+    KOR_BuildSinCosTables();
+    std::copy(g_SIN, g_SIN + 4096, p->lSinTable);
+    std::copy(g_COS, g_COS + 4096, p->lCosTable);
 }
 
 void SetSize(DUALCORE_SHARED_MEM* p, u32 w, u32 h)
