@@ -251,21 +251,10 @@ constexpr int ROOM_W = 480, ROOM_H = 120;
 typedef GEN_RGB RGB;
 
 
-// Value noise on an integer lattice, fixed by the hash: the same picture on every run.
-static double Hash2(int x, int y)
-{
-    uint32_t h = (uint32_t)x * 374761393u + (uint32_t)y * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
-}
-
+// Value noise on an unrepeating lattice, fixed by the hash: the same picture on every run.
 static double Noise2(double x, double y)
 {
-    int ix = (int)std::floor(x), iy = (int)std::floor(y);
-    double fx = x - ix, fy = y - iy;
-    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
-    double a = Hash2(ix, iy), b = Hash2(ix + 1, iy), c = Hash2(ix, iy + 1), d = Hash2(ix + 1, iy + 1);
-    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+    return GenNoise(x, y, 0, 0);
 }
 
 // A rivet head: a small lit dome, light from the upper left.
