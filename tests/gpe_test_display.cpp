@@ -12,16 +12,7 @@
 
 namespace {
 
-std::vector<RegWrite> BlitterWrites()
-{
-    u32 n;
-    const KOR_SIM_WRITE* p = KOR_SimWrites(&n);
-    std::vector<RegWrite> v;
-    for (u32 i = 0; i < n; i++)
-        if (p[i].ulBlock == KOR_SIM_BLITTER)
-            v.push_back({p[i].ulOffset, p[i].ulValue});
-    return v;
-}
+std::vector<RegWrite> BlitterWrites() { return BlockWrites(KOR_SIM_BLITTER); }
 
 class ConsoleDisplay : public GpeLib {
 protected:

@@ -21,17 +21,19 @@ inline std::ostream& operator<<(std::ostream& os, const RegWrite& w)
     return os << s;
 }
 
-// The I/O register writes logged since the last clear, in order.
-inline std::vector<RegWrite> IoWrites()
+// The register writes to one block logged since the last clear, in order.
+inline std::vector<RegWrite> BlockWrites(u32 ulBlock)
 {
     u32 n;
     const KOR_SIM_WRITE* p = KOR_SimWrites(&n);
     std::vector<RegWrite> v;
     for (u32 i = 0; i < n; i++)
-        if (p[i].ulBlock == KOR_SIM_IO)
+        if (p[i].ulBlock == ulBlock)
             v.push_back({p[i].ulOffset, p[i].ulValue});
     return v;
 }
+
+inline std::vector<RegWrite> IoWrites() { return BlockWrites(KOR_SIM_IO); }
 
 // A unit as the firmware hands it over; the library's start is the test's to make.
 class GpeSim : public ::testing::Test {
