@@ -48,20 +48,18 @@ static void FinaleStars(u32* frame)
     }
 }
 
-void Draw_RasterLandScape(u32* frame, int t)
-{
-    for (int r = 0; r < FRAME_H - GROUND_TOP; r++) {
-        const int i = 51 - r;
-        const u32 colour = (((i * i + i * i * i / 52 + 2 * t) / 400) & 1) ? 0xC0DD00 : 0x709030;
-        for (u32* p = frame + (GROUND_TOP + r) * FRAME_W; p < frame + (GROUND_TOP + r + 1) * FRAME_W; p++)
-            *p = colour;
-    }
-}
-
 static void FillRow(u32* frame, int y, u32 colour)
 {
     for (u32* p = frame + y * FRAME_W; p < frame + (y + 1) * FRAME_W; p++)
         *p = colour;
+}
+
+void Draw_RasterLandScape(u32* frame, int t)
+{
+    for (int r = 0; r < FRAME_H - GROUND_TOP; r++) {
+        const int i = 51 - r;
+        FillRow(frame, GROUND_TOP + r, (((i * i + i * i * i / 52 + 2 * t) / 400) & 1) ? 0xC0DD00 : 0x709030);
+    }
 }
 
 static void FinaleScene(u32* frame, int t)
