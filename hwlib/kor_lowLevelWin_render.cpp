@@ -182,6 +182,10 @@ void KOR_LowLevelAPI_SoftRender_RGB_Layer()
     const int nDefAlpha = R5.mode ? R5.alpha : 15;
     const int nRowScale = g_bComposeTV ? 2 : 1;
     const u32 ulKey16 = g_ulRegionColorKey & 0xF8FCF8;
+    // Every row reads the same source columns: mapped once, not once a pixel.
+    int nSrcColumn[KOR_OUT_TV_W];
+    for (int x = 0; x < W; x++)
+        nSrcColumn[x] = (x * g_nScreenSizeX) / W;
 
     for (int y = 0; y < H; y++) {
         const RGB_LAYER_REGION* pActive[4];
@@ -208,7 +212,7 @@ void KOR_LowLevelAPI_SoftRender_RGB_Layer()
             if (!bShow)
                 continue;
             u8 bgr[3];
-            if (!KOR_LowLevelAPI_ReadRGBPixel(ulSrcRow + (u64)((x * g_nScreenSizeX) / W), bgr))
+            if (!KOR_LowLevelAPI_ReadRGBPixel(ulSrcRow + (u64)nSrcColumn[x], bgr))
                 continue;
             if (ulMode == 1) {
                 u32 c = (u32)bgr[0] << 16 | (u32)bgr[1] << 8 | bgr[2];
