@@ -40,10 +40,9 @@ double NsSince(std::chrono::steady_clock::time_point t0)
 }
 
 // Times the memcpy of one frame's output bytes as often as the benchmark ran, and reports both.
-void Report(benchmark::State& state, double dNsTotal, u32 ulWords)
+void Report(benchmark::State& state, Blocks& b, double dNsTotal, u32 ulWords)
 {
     static std::vector<u32> s_copy(360 * 288 / 2);
-    Blocks& b = Setup(state.range(0), state.range(1));
     u32* pFrame = (u32*)(b.vid() + FRAME_BUFFER_OFFSET(1));
     auto t0 = std::chrono::steady_clock::now();
     for (benchmark::IterationCount i = 0; i < state.iterations(); i++) {
@@ -67,7 +66,7 @@ void BM_Pass(benchmark::State& state)
         PASS(b.mem(), b.vid());
         benchmark::ClobberMemory();
     }
-    Report(state, NsSince(t0), ulWords);
+    Report(state, b, NsSince(t0), ulWords);
 }
 
 void BM_TVMapBuild(benchmark::State& state)
@@ -79,7 +78,7 @@ void BM_TVMapBuild(benchmark::State& state)
         BuildTVMap940(b.mem());
         benchmark::ClobberMemory();
     }
-    Report(state, NsSince(t0), ulWords);
+    Report(state, b, NsSince(t0), ulWords);
 }
 
 }  // namespace
