@@ -58,7 +58,6 @@ add_custom_command(OUTPUT ${arm_cpp}
 add_custom_target(kor_arm940_image DEPENDS ${arm_cpp})
 add_dependencies(kor_generate kor_arm940_image)
 list(APPEND generated ${arm_cpp})
-set(KOR_GENERATED_SOURCES ${generated} PARENT_SCOPE)
 # Where the tests find the linked image and the disassembler.
 set(KOR_ARM940_ELF ${arm_elf} PARENT_SCOPE)
 set(KOR_ARM940_BIN ${arm_bin} PARENT_SCOPE)
